@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Error };
+
+// The engine's three log sinks. Every line goes to stderr, to the log file when one is
+// open, and to every listener; a line is written as "<level> <text>".
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    // Writes a line to the debug sink.
+    static void Debug(std::string_view text);
+    // Writes a line to the info sink.
+    static void Info(std::string_view text);
+    // Writes a line to the error sink.
+    static void Error(std::string_view text);
+    // Writes a line to the given sink.
+    static void Write(LogLevel level, std::string_view text);
+
+    // Opens a file that receives every later line; returns false when it cannot be created.
+    static bool OpenFile(const std::string& path);
+    // Closes the log file, if one is open.
+    static void CloseFile();
+    // Turns the stderr copy on or off (tests keep their output quiet).
+    static void SetStderr(bool enabled);
+    // Adds a listener and returns its id; listeners run on the thread that logs.
+    static int AddListener(Listener listener);
+    // Removes a listener added before.
+    static void RemoveListener(int id);
+
+    // Returns "debug", "info" or "error".
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+// Builds scenes and prefab instances from JSON files.
+//
+// A scene file is {"scene": name?, "objects": [object...]}; an object is
+//   {"name", "tag"?, "layer"?, "active"?, "position"?, "euler"?, "scale"?,
+//    "components": [{"type", "enabled"?, "fields"?: {...}}]?, "children": [object...]?}
+// or a prefab instance {"prefab": "prefabs/x.json", "name"?, "active"?, "position"?, ...,
+//   "overrides": [{"path": "Child/Path", "active"?, "component"?, "fields"?}]?,
+//   "children": [...]?}. A prefab file is {"object": object}.
+// References are object paths: "/Root/Child" from the scene root, "./Child" from the root
+// of the file they are written in (a prefab's root for its own references; "." alone is that
+// root). Every unknown type, field, method or path is an error naming the file and the
+// object path, and the whole scene is refused.
+class SceneLoader {
+public:
+    // Builds a scene from a file; no creation hook runs yet. Throws SceneLoadError.
+    static std::unique_ptr<Scene> LoadFile(const std::string& path, const std::string& sceneName, int buildIndex);
+    // Builds a scene from parsed JSON; `fileLabel` names it in errors.
+    static std::unique_ptr<Scene> LoadJson(const Json& document, const std::string& fileLabel,
+                                           const std::string& sceneName, int buildIndex);
+    // Builds an instance of a prefab file under `parent` (or at the active scene's root)
+    // and activates it. Throws SceneLoadError.
+    static GameObject& Instantiate(const std::string& prefabPath, GameObject* parent = nullptr);
+
+private:
+    class FileContext;
+    class Builder;
+};
+
+// Resolves paths against the loaded scenes at once: for calls made while the game runs
+// (harness invokes, bindings with object arguments).
+class RuntimeLoadContext : public LoadContext {
+public:
+    void DeferObject(const std::string& path, std::function<void(GameObject&)> assign) override;
+    void Error(const std::string& message) override;
+    std::string AssetPath(const std::string& relative) override;
+    // Throws std::runtime_error with the first error, if any.
+    void ThrowIfFailed() const;
+
+private:
+    std::string firstError_;
+};
+
+// Finds an object by "/Root/Child" path in the loaded scenes (active scene first).
+GameObject* FindByPathInLoadedScenes(std::string_view path);
+
+}  // namespace engine
