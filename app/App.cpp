@@ -1,0 +1,243 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <set>
+
+#include "app/BuildTable.h"
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/WindowSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "addons/tween/TweenSystem.h"
+#include "game/GameTypes.h"
+#include "sdk/ads/Ads.h"
+
+namespace app {
+namespace {
+
+constexpr int kExitBadUsage = 2;
+constexpr double kTimeEpsilon = 1e-9;
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "zelvora: %s\n", message.c_str());
+    return kExitBadUsage;
+}
+
+void RegisterAllTypes() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    engine::RegisterCoreTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    game::RegisterGameTypes(registry);
+}
+
+// The first scene: a build position, a name or alias from the build table, or a scene file.
+struct FirstScene {
+    int buildIndex = -1;
+    std::string file;
+    std::string error;
+};
+
+FirstScene ResolveFirstScene(const std::string& requested, const engine::SceneManager& scenes) {
+    FirstScene first;
+    if (requested.empty()) {
+        first.buildIndex = 0;
+        return first;
+    }
+    bool digits = requested.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        first.buildIndex = requested.size() < 6 ? std::stoi(requested) : -1;
+        if (first.buildIndex < 0 || first.buildIndex >= static_cast<int>(scenes.BuildTable().size())) {
+            first.error = "unknown scene: there is no scene at build position " + requested;
+        }
+        return first;
+    }
+    if (requested.find('/') != std::string::npos || requested.ends_with(".json")) {
+        if (!std::filesystem::is_regular_file(requested)) first.error = "unknown scene: no scene file " + requested;
+        first.file = requested;
+        return first;
+    }
+    first.buildIndex = scenes.BuildIndexOf(requested);
+    if (first.buildIndex < 0) first.error = "unknown scene \"" + requested + "\"";
+    return first;
+}
+
+void PrintPrefs() {
+    for (const engine::PreferenceStore::Entry& entry : engine::Prefs::Store().All()) {
+        if (entry.isText) std::printf("%s text %s\n", entry.key.c_str(), entry.textValue.c_str());
+        else std::printf("%s int %d\n", entry.key.c_str(), entry.intValue);
+    }
+    std::fflush(stdout);
+}
+
+// Everything that lives for one run, in the order it must be torn down (last first).
+class Run {
+public:
+    explicit Run(const Options& options) : options_(options) {}
+    ~Run() {
+        if (untilLogListener_) engine::Log::RemoveListener(untilLogListener_);
+        engine::Prefs::Install(nullptr);
+        engine::Log::CloseFile();
+    }
+
+    int Execute() {
+        if (int code = Prepare(); code != 0) return code;
+        engine::Engine engine(engine::Engine::Options{options_.headless});
+        if (int code = StartEngine(engine); code != 0) return code;
+        int exitCode = Loop(engine);
+        if (!options_.dumpPath.empty()) engine::StateDump::WriteFile(options_.dumpPath);
+        if (options_.printPrefs) PrintPrefs();
+        return exitCode;
+    }
+
+private:
+    int Prepare() {
+        if (options_.headless) {
+            // A headless run never touches the desktop: dummy video and a silent audio device.
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        if (!options_.logFile.empty() && !engine::Log::OpenFile(options_.logFile)) {
+            return UsageError("cannot write the log file " + options_.logFile);
+        }
+        if (!options_.untilLog.empty()) {
+            untilLogListener_ = engine::Log::AddListener([this](engine::LogLevel, std::string_view text) {
+                for (const std::string& wanted : options_.untilLog) {
+                    if (text.find(wanted) != std::string_view::npos) untilLogSeen_ = true;
+                }
+            });
+        }
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return UsageError(std::string("SDL could not start: ") + SDL_GetError());
+        engine::Platform::Configure(options_.headless, options_.dataFolder);
+        if (!options_.clock.empty()) {
+            auto start = engine::Platform::ParseDateTime(options_.clock);
+            if (!start) return UsageError("--clock needs a local date-time such as 2026-12-23T10:00:00, got \"" + options_.clock + "\"");
+            engine::Platform::SetClockStart(*start);
+        }
+        engine::Random::Seed(options_.seed ? *options_.seed
+                                           : static_cast<std::uint64_t>(engine::Platform::NowUnixNanoseconds()));
+        std::string prefsPath = options_.prefsPath.empty() ? engine::Platform::DataFolder() + "prefs.sqlite" : options_.prefsPath;
+        try {
+            store_ = engine::PreferenceStore::Open(prefsPath);
+        } catch (const std::exception& e) {
+            return UsageError(e.what());
+        }
+        engine::Prefs::Install(store_.get());
+        for (const auto& [key, value] : options_.setInts) engine::Prefs::SetInt(key, value);
+        for (const auto& [key, value] : options_.setTexts) engine::Prefs::SetString(key, value);
+        RegisterAllTypes();
+        if (!options_.inputPath.empty()) {
+            ScriptParse script = LoadInputScript(options_.inputPath);
+            if (!script.error.empty()) return UsageError(script.error);
+            script_ = std::move(script.events);
+        }
+        return 0;
+    }
+
+    int StartEngine(engine::Engine& engine) {
+        engine.scenes().SetBuildTable(GameBuildTable());
+        FirstScene first = ResolveFirstScene(options_.scene, engine.scenes());
+        if (!first.error.empty()) return UsageError(first.error);
+        if (!options_.inputPath.empty()) player_ = &engine.AddSystem(std::make_unique<InputPlayer>(script_));
+        if (!options_.headless) {
+            try {
+                engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
+                                                                        options_.fullscreen));
+            } catch (const std::exception& e) {
+                return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
+            }
+        }
+        engine.AddSystem(std::make_unique<engine::EventSystem>());
+        tween::TweenSystem::Install();
+        engine::AudioSystem::Install(options_.headless);
+        sdk::Ads::Install(engine);
+        bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
+        if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
+        return 0;
+    }
+
+    bool ShouldStop(const engine::Engine& engine, long frames, double unscaledTime) const {
+        if (engine.QuitRequested() || untilLogSeen_) return true;
+        if (options_.frames && frames >= *options_.frames) return true;
+        if (options_.seconds && unscaledTime + kTimeEpsilon >= *options_.seconds) return true;
+        return false;
+    }
+
+    int Loop(engine::Engine& engine) {
+        std::set<std::size_t> dumpsWritten;
+        long frames = 0;
+        auto last = std::chrono::steady_clock::now();
+        if (options_.frames && *options_.frames == 0) return 0;
+        while (true) {
+            double dt = options_.dt;
+            if (!options_.headless) {
+                auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+                if (frames == 0) dt = 1.0 / 60.0;
+            }
+            engine::Platform::AdvanceClock(dt);
+            engine::Input::BeginFrame();
+            engine.Frame(dt);
+            ++frames;
+            const double unscaledTime = engine.time().unscaledTime;
+            for (std::size_t i = 0; i < options_.dumpAt.size(); ++i) {
+                if (dumpsWritten.count(i) || unscaledTime + kTimeEpsilon < options_.dumpAt[i].first) continue;
+                engine::StateDump::WriteFile(options_.dumpAt[i].second);
+                dumpsWritten.insert(i);
+            }
+            if (player_ && !player_->Failure().empty()) {
+                std::fprintf(stderr, "zelvora: %s\n", player_->Failure().c_str());
+                return kExitBadUsage;
+            }
+            if (ShouldStop(engine, frames, unscaledTime)) return 0;
+        }
+    }
+
+    const Options& options_;
+    std::unique_ptr<engine::PreferenceStore> store_;
+    std::vector<InputEvent> script_;
+    InputPlayer* player_ = nullptr;
+    int untilLogListener_ = 0;
+    bool untilLogSeen_ = false;
+};
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) return UsageError(parsed.error);
+    if (parsed.options.showHelp) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.showVersion) {
+        std::printf("zelvora %s\n", ZELVORA_VERSION);
+        return 0;
+    }
+    int code = Run(parsed.options).Execute();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace app

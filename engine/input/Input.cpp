@@ -1,0 +1,63 @@
+#include "engine/input/Input.h"
+
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace engine {
+namespace {
+
+struct InputState {
+    std::set<std::string> held;
+    std::set<std::string> pressed;
+    std::set<std::string> released;
+    std::map<std::string, float, std::less<>> axes;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+// Key names compare without case: scripts say "w" or "W" alike.
+std::string Canonical(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+void Input::SetKey(std::string_view name, bool down) {
+    InputState& state = State();
+    std::string key = Canonical(name);
+    bool wasDown = state.held.count(key) > 0;
+    if (down && !wasDown) {
+        state.held.insert(key);
+        state.pressed.insert(key);
+    } else if (!down && wasDown) {
+        state.held.erase(key);
+        state.released.insert(key);
+    }
+}
+
+bool Input::GetKey(std::string_view name) { return State().held.count(Canonical(name)) > 0; }
+bool Input::GetKeyDown(std::string_view name) { return State().pressed.count(Canonical(name)) > 0; }
+bool Input::GetKeyUp(std::string_view name) { return State().released.count(Canonical(name)) > 0; }
+
+void Input::SetAxis(std::string_view name, float value) { State().axes[std::string(name)] = value; }
+
+float Input::GetAxis(std::string_view name) {
+    auto& axes = State().axes;
+    auto it = axes.find(name);
+    return it == axes.end() ? 0.0f : it->second;
+}
+
+void Input::BeginFrame() {
+    State().pressed.clear();
+    State().released.clear();
+}
+
+void Input::Reset() { State() = InputState{}; }
+
+}  // namespace engine

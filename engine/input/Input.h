@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Keyboard state and named virtual axes, fed by the platform (or the input script) in
+// phase 1 of the frame and read by components.
+class Input {
+public:
+    // Records a key going down or up; names are SDL key names ("W", "Space", "Left").
+    static void SetKey(std::string_view name, bool down);
+    // True while the key is held.
+    static bool GetKey(std::string_view name);
+    // True in the frame the key went down / up.
+    static bool GetKeyDown(std::string_view name);
+    static bool GetKeyUp(std::string_view name);
+    // Sets and reads a named virtual axis ("Mouse X", "Horizontal").
+    static void SetAxis(std::string_view name, float value);
+    static float GetAxis(std::string_view name);
+    // Starts a new frame: the down and up edges of the last frame are cleared.
+    static void BeginFrame();
+    // Forgets every key and axis.
+    static void Reset();
+};
+
+}  // namespace engine

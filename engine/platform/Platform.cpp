@@ -1,0 +1,152 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct PlatformState {
+    bool headless = true;
+    std::string dataFolder;
+    PlatformKind kind = PlatformKind::Desktop;
+    bool clockSet = false;
+    std::int64_t clockStartUnixNs = 0;
+    double clockElapsed = 0;
+    std::int64_t systemStartUnixNs = 0;
+};
+
+PlatformState& State() {
+    static PlatformState state;
+    return state;
+}
+
+std::int64_t SystemUnixNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string DefaultDataFolder() {
+    char* path = SDL_GetPrefPath("Zelvora", "Zelvora");
+    if (!path) return (std::filesystem::temp_directory_path() / "zelvora").string() + "/";
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
+}  // namespace
+
+void Platform::Configure(bool headless, const std::string& dataFolder) {
+    PlatformState& state = State();
+    state.headless = headless;
+    state.dataFolder = dataFolder;
+    if (!state.dataFolder.empty() && state.dataFolder.back() != '/') state.dataFolder += '/';
+}
+
+bool Platform::Headless() { return State().headless; }
+
+const std::string& Platform::DataFolder() {
+    PlatformState& state = State();
+    if (state.dataFolder.empty()) state.dataFolder = DefaultDataFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(state.dataFolder, ignored);
+    return state.dataFolder;
+}
+
+std::string Platform::StreamingAssetsFolder() { return Assets::Resolve("streaming"); }
+
+void Platform::OpenURL(const std::string& address) {
+    if (State().headless) {
+        Log::Info("open address: " + address);
+        return;
+    }
+    Log::Info("open address: " + address);
+    // SDL hands the address to the desktop's opener directly; no shell parses it.
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Error("open address failed: " + std::string(SDL_GetError()));
+}
+
+void Platform::Vibrate() { Log::Info("vibrate"); }
+
+void Platform::Quit() {
+    Log::Info("quit");
+    if (Engine* engine = Engine::TryGet()) engine->RequestQuit();
+}
+
+PlatformKind Platform::Kind() { return State().kind; }
+void Platform::SetKind(PlatformKind kind) { State().kind = kind; }
+
+void Platform::SetClockStart(const LocalDateTime& start) {
+    PlatformState& state = State();
+    state.clockSet = true;
+    state.clockStartUnixNs = LocalToUnixSeconds(start) * 1'000'000'000LL + start.nanosecond;
+    state.clockElapsed = 0;
+}
+
+void Platform::AdvanceClock(double seconds) { State().clockElapsed += seconds; }
+
+std::int64_t Platform::NowUnixNanoseconds() {
+    PlatformState& state = State();
+    if (!state.clockSet) return SystemUnixNanoseconds();
+    return state.clockStartUnixNs + static_cast<std::int64_t>(state.clockElapsed * 1e9);
+}
+
+LocalDateTime Platform::NowLocal() {
+    std::int64_t ns = NowUnixNanoseconds();
+    std::int64_t seconds = ns >= 0 ? ns / 1'000'000'000LL : -((-ns + 999'999'999LL) / 1'000'000'000LL);
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int>(ns - seconds * 1'000'000'000LL)};
+}
+
+long Platform::UtcOffsetSeconds(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_gmtoff;
+}
+
+std::optional<LocalDateTime> Platform::ParseDateTime(const std::string& text) {
+    LocalDateTime out;
+    char separator = 0;
+    int consumed = 0;
+    int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &out.year, &out.month, &out.day, &separator,
+                             &out.hour, &out.minute, &consumed);
+    if (fields != 6 || (separator != 'T' && separator != ' ')) return std::nullopt;
+    std::string rest = text.substr(static_cast<std::size_t>(consumed));
+    if (!rest.empty()) {
+        int secondsConsumed = 0;
+        if (std::sscanf(rest.c_str(), ":%2d%n", &out.second, &secondsConsumed) != 1 ||
+            static_cast<std::size_t>(secondsConsumed) != rest.size()) {
+            return std::nullopt;
+        }
+    }
+    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour > 23 || out.minute > 59 ||
+        out.second > 60 || out.year < 1) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::int64_t Platform::LocalToUnixSeconds(const LocalDateTime& local) {
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = -1;  // let the zone rules decide
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// What the game runs on; the desktop build reports Desktop, tests may switch it.
+enum class PlatformKind { Desktop, Android };
+
+// A local calendar date-time.
+struct LocalDateTime {
+    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int nanosecond = 0;
+};
+
+// Side effects that reach outside the process, the folders the game reads and writes, and
+// the device clock. Headless, opening an address, vibrating and quitting are logged
+// ("open address: <a>", "vibrate", "quit") instead of performed.
+class Platform {
+public:
+    // Sets up for a run: headless or windowed, and the user data folder (empty: the
+    // platform's own, from SDL_GetPrefPath).
+    static void Configure(bool headless, const std::string& dataFolder);
+    static bool Headless();
+
+    // The folder for saved state (preferences, analytics), created on demand, ending in "/".
+    static const std::string& DataFolder();
+    // The read-only folder shipped with the game (consent pictures, privacy text).
+    static std::string StreamingAssetsFolder();
+
+    // Opens an address in the browser or store application (no shell in between).
+    static void OpenURL(const std::string& address);
+    // Vibrates the device once.
+    static void Vibrate();
+    // Ends the run after the current frame.
+    static void Quit();
+
+    static PlatformKind Kind();
+    static void SetKind(PlatformKind kind);
+
+    // Starts the device clock at a local date-time (the --clock option); without it the
+    // clock is the system clock.
+    static void SetClockStart(const LocalDateTime& start);
+    // Advances the device clock by elapsed run time (called by the frame loop).
+    static void AdvanceClock(double seconds);
+    // The current instant as nanoseconds since 1970-01-01 UTC.
+    static std::int64_t NowUnixNanoseconds();
+    // The current local date-time in the zone of the TZ environment variable.
+    static LocalDateTime NowLocal();
+    // The local zone's offset from UTC, in seconds, at a Unix instant.
+    static long UtcOffsetSeconds(std::int64_t unixSeconds);
+    // Parses "YYYY-MM-DDTHH:MM:SS" (seconds optional); nullopt when malformed.
+    static std::optional<LocalDateTime> ParseDateTime(const std::string& text);
+    // Converts a local date-time to a Unix instant (seconds) with the TZ zone's rules.
+    static std::int64_t LocalToUnixSeconds(const LocalDateTime& local);
+};
+
+}  // namespace engine

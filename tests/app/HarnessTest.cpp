@@ -1,0 +1,212 @@
+// Black-box tests of the zelvora binary: options, input script, log file, dumps, prefs.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class HarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zelvora_harness_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+
+    // Runs the game headless with its data folder and store inside the test's folder.
+    RunResult Run(std::vector<std::string> args) const {
+        std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--data-dir", Path("data").string()};
+        if (std::find(args.begin(), args.end(), "--prefs") == args.end()) {
+            full.push_back("--prefs");
+            full.push_back(Path("prefs.sqlite").string());
+        }
+        full.insert(full.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : full) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadAll(out);
+        result.err = ReadAll(err);
+        return result;
+    }
+
+    static std::string Fixture() { return std::string(ZELVORA_TEST_FIXTURES) + "/app/harness.json"; }
+
+    static const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& object : dump["objects"]) {
+            if (object["path"] == path) return &object;
+        }
+        return nullptr;
+    }
+
+    static const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
+        for (const auto& component : object["components"]) {
+            if (component["type"] == type) return &component;
+        }
+        return nullptr;
+    }
+
+    fs::path dir_;
+};
+
+const char* kScript = R"([
+  {"at": 0.5, "tap": "/Canvas/RateButton"},
+  {"at": 1.0, "invoke": "PlayerPrefManager.SetGameCoins", "arg": 25},
+  {"at": 1.2, "slider": {"path": "/Canvas/Volume", "value": 0.75}},
+  {"at": 1.5, "release": "/Canvas/Volume"}
+])";
+
+TEST_F(HarnessTest, ScriptDrivesTheSceneAndEveryOutputIsWritten) {
+    Write("script.json", kScript);
+    RunResult run = Run({"--scene", Fixture(), "--input", Path("script.json").string(), "--set", "CurrentLevel=3",
+                         "--set-text", "GameId=abc", "--log-file", Path("run.log").string(), "--dump",
+                         Path("dump.json").string(), "--dump-at", "1=" + Path("early.json").string(), "--print-prefs",
+                         "--seconds", "2", "--seed", "7"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::string log = ReadAll(Path("run.log"));
+    EXPECT_NE(log.find("info ads: init consent 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("info open address: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("error "), std::string::npos) << log;
+
+    EXPECT_NE(run.out.find("Coins int 25\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CurrentLevel int 3\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("GameId text abc\n"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("Coins int"), run.out.find("CurrentLevel int")) << "sorted by key";
+
+    nlohmann::json dump = nlohmann::json::parse(ReadAll(Path("dump.json")));
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_NEAR(dump["unscaledTime"].get<double>(), 2.0, 1e-9);
+    EXPECT_EQ(dump["activeScene"], "Harness");
+    for (const char* key : {"time", "timeScale", "audioPaused", "flags", "objects"}) EXPECT_TRUE(dump.contains(key)) << key;
+    EXPECT_EQ(dump["flags"]["levelComplete"], false);
+    const nlohmann::json* volume = FindObject(dump, "/Canvas/Volume");
+    ASSERT_NE(volume, nullptr);
+    const nlohmann::json* slider = FindComponent(*volume, "Slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NEAR((*slider)["fields"]["value"].get<double>(), 0.75, 0.01);
+    const nlohmann::json* button = FindComponent(*FindObject(dump, "/Canvas/RateButton"), "Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ((*button)["fields"]["onClick"][0], "/Services:VarloAds.RateUs()");
+
+    nlohmann::json early = nlohmann::json::parse(ReadAll(Path("early.json")));
+    EXPECT_EQ(early["frame"], 60);
+    const nlohmann::json* earlySlider = FindComponent(*FindObject(early, "/Canvas/Volume"), "Slider");
+    EXPECT_NEAR((*earlySlider)["fields"]["value"].get<double>(), 0.5, 1e-6) << "the slider is taken at 1.2 s";
+}
+
+TEST_F(HarnessTest, SameInputsGiveTheSameLogAndDump) {
+    Write("script.json", kScript);
+    std::string first, second;
+    for (std::string* dump : {&first, &second}) {
+        fs::remove(Path("prefs.sqlite"));
+        RunResult run = Run({"--scene", Fixture(), "--input", Path("script.json").string(), "--dump",
+                             Path("dump.json").string(), "--log-file", Path("run.log").string(), "--clock",
+                             "2026-12-23T10:00:00", "--frames", "150", "--seed", "3"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        *dump = ReadAll(Path("dump.json")) + ReadAll(Path("run.log"));
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(HarnessTest, PreferencesSurviveARestart) {
+    ASSERT_EQ(Run({"--scene", Fixture(), "--set", "LevelLock=4", "--frames", "1"}).exitCode, 0);
+    RunResult second = Run({"--scene", Fixture(), "--print-prefs", "--frames", "1"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("LevelLock int 4\n"), std::string::npos) << second.out;
+}
+
+TEST_F(HarnessTest, UntilLogEndsTheRunAtTheFrameThatWritesTheLine) {
+    Write("script.json", R"([{"at": 0.25, "tap": "/Canvas/RateButton"}])");
+    RunResult run = Run({"--scene", Fixture(), "--input", Path("script.json").string(), "--until-log", "open address:",
+                         "--dump", Path("dump.json").string(), "--seconds", "30"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::json dump = nlohmann::json::parse(ReadAll(Path("dump.json")));
+    EXPECT_LT(dump["unscaledTime"].get<double>(), 1.0);
+}
+
+TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
+    Write("broken.json", "[{\"at\": 1, \"tap\": ");
+    Write("unknown-method.json", R"([{"at": 1, "invoke": "VarloAds.NoSuchThing"}])");
+    Write("missing-path.json", R"([{"at": 0.1, "tap": "/Canvas/Nothing"}])");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--set", "NoEquals"}, "--set"},
+        {{"--scene", "NoSuchScene", "--frames", "1"}, "unknown scene"},
+        {{"--scene", "42", "--frames", "1"}, "unknown scene"},
+        {{"--scene", Fixture(), "--input", Path("absent.json").string()}, "does not exist"},
+        {{"--scene", Fixture(), "--input", Path("broken.json").string()}, "not valid JSON"},
+        {{"--scene", Fixture(), "--input", Path("unknown-method.json").string()}, "NoSuchThing"},
+        {{"--scene", Fixture(), "--input", Path("missing-path.json").string(), "--seconds", "1"}, "/Canvas/Nothing"},
+        {{"--clock", "yesterday"}, "--clock"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[0] << " " << run.err;
+        std::size_t lastLine = run.err.rfind("zelvora: ");
+        ASSERT_NE(lastLine, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.expected, lastLine), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(HarnessTest, HelpListsEveryOption) {
+    RunResult run = Run({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--dt", "--scene", "--prefs", "--set", "--set-text", "--clock", "--frames",
+                               "--seconds", "--until-log", "--input", "--log-file", "--dump", "--dump-at",
+                               "--print-prefs", "--seed", "--window", "--fullscreen", "--version", "--help"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
