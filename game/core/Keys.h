@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The names of every saved preference, written once. Integer keys unless noted.
+namespace game::keys {
+
+// Level progress.
+inline constexpr std::string_view kCurrentLevel = "CurrentLevel";
+inline constexpr std::string_view kLevelLock = "LevelLock";
+
+// Garage state.
+inline constexpr std::string_view kCurrentCar = "CurrentCar";
+inline constexpr std::string_view kCarLock = "CarLock";
+inline constexpr std::string_view kSaveIt = "SaveIt";
+inline constexpr std::string_view kSavedTime = "SavedTime";  // text
+
+// Per-car looks: prefixes completed by the car number (ComposedKey).
+inline constexpr std::string_view kCarColor = "CarColor";
+inline constexpr std::string_view kTyre = "Tyre";
+inline constexpr std::string_view kTyreColor = "TyreColor";
+inline constexpr std::string_view kCurrentSticker = "CurrentSticker";
+inline constexpr std::string_view kStickerColor = "StickerColor";
+
+// Look slots: prefixes completed by the slot number 1 or 2 (ComposedKey), then every key in full.
+inline constexpr std::string_view kCustomCar = "CustomCar";
+inline constexpr std::string_view kColorModel = "ColorModel";
+inline constexpr std::string_view kTyreModel = "TyreModel";
+inline constexpr std::string_view kTyreColorModel = "TyreColorModel";
+inline constexpr std::string_view kStickerModel = "StickerModel";
+inline constexpr std::string_view kStickerColorModel = "StickerColorModel";
+inline constexpr std::string_view kCustomCar1 = "CustomCar1";
+inline constexpr std::string_view kCustomCar2 = "CustomCar2";
+inline constexpr std::string_view kColorModel1 = "ColorModel1";
+inline constexpr std::string_view kColorModel2 = "ColorModel2";
+inline constexpr std::string_view kTyreModel1 = "TyreModel1";
+inline constexpr std::string_view kTyreModel2 = "TyreModel2";
+inline constexpr std::string_view kTyreColorModel1 = "TyreColorModel1";
+inline constexpr std::string_view kTyreColorModel2 = "TyreColorModel2";
+inline constexpr std::string_view kStickerModel1 = "StickerModel1";
+inline constexpr std::string_view kStickerModel2 = "StickerModel2";
+inline constexpr std::string_view kStickerColorModel1 = "StickerColorModel1";
+inline constexpr std::string_view kStickerColorModel2 = "StickerColorModel2";
+
+// Services.
+inline constexpr std::string_view kConsentAd = "ConsentAd";
+inline constexpr std::string_view kConsentValue = "ConsentValue";
+inline constexpr std::string_view kGameId = "GameId";  // text
+inline constexpr std::string_view kRemoveAds = "RemoveAds";
+
+// Reward wheel and currencies.
+inline constexpr std::string_view kCoins = "Coins";
+inline constexpr std::string_view kDiamonds = "Diamonds";
+inline constexpr std::string_view kGems = "Gems";
+inline constexpr std::string_view kFirstTime = "first_time";
+
+}  // namespace game::keys
+
+namespace game {
+
+// Returns the prefix followed by the number in decimal, without leading zeros or separator:
+// ("CarColor", 3) gives "CarColor3". A negative number keeps its sign: ("Tyre", -3) gives
+// "Tyre-3", a key no reader uses.
+std::string ComposedKey(std::string_view prefix, int carNumber);
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace sdk {
+
+// The ad-mediation stand-in. Each request is written as an info line ("ads: show banner 3"),
+// and what would be on screen is kept for the renderer. Ad events go by name to the host
+// object: every component there that registers a method of the event's name gets it called,
+// in the animate phase of a frame. Time runs on the unscaled clock of AdsClock, an engine
+// system added by Install or SetHost.
+class Ads {
+public:
+    // A native ad placed over a UI element's canvas rectangle.
+    struct NativeAd {
+        int placement = 0;
+        engine::UiRect rect;
+    };
+    // An icon ad placed over the UI element named by `key`.
+    struct IconAd {
+        int placement = 0;
+        engine::UiRect rect;
+        std::string key;
+    };
+    // What the SDK currently shows.
+    struct Screen {
+        std::optional<int> banner;
+        std::optional<int> interstitial;
+        std::optional<int> rewarded;  // the rewarded video playing
+        std::vector<NativeAd> natives;
+        std::vector<IconAd> icons;
+    };
+
+    // How long an interstitial stays up unless closed, in unscaled seconds.
+    static constexpr double kInterstitialSeconds = 5.0;
+    // How long a rewarded video plays before it counts as watched, in unscaled seconds.
+    static constexpr double kRewardedSeconds = 3.0;
+
+    // Initialises the SDK with the user's consent flag.
+    static void Initialise(bool consent);
+    // Shows the banner strip of a placement, replacing the one shown.
+    static void ShowBanner(int placement);
+    // Hides the banner strip.
+    static void HideBanner();
+    // Shows the interstitial of a placement; it closes after kInterstitialSeconds.
+    static void ShowInterstitial(int placement);
+    // Closes the interstitial shown, if any.
+    static void CloseInterstitial();
+    // Shows the native ad of a placement over a canvas rectangle, replacing that placement's;
+    // a rectangle without area gives an error line and no ad.
+    static void ShowNative(int placement, const engine::UiRect& rect);
+    // Hides the native ad of a placement.
+    static void HideNative(int placement);
+    // Shows an icon ad of a placement over the UI element `key`, replacing that element's;
+    // a rectangle without area gives an error line and no ad.
+    static void ShowIcon(int placement, const engine::UiRect& rect, const std::string& key);
+    // Hides the icon ad of `key`, or every icon ad of the placement when `key` is empty.
+    static void HideIcon(int placement, const std::string& key = {});
+    // Requests a rewarded video for a placement; it is ready at once.
+    static void LoadRewarded(int placement);
+    // True once a rewarded video of the placement is loaded and not yet shown.
+    static bool IsRewardedReady(int placement);
+    // Plays the rewarded video of a placement, using up the loaded one; the stand-in always
+    // has one to play. After kRewardedSeconds it sends "onRewardedVideoAdCompleted".
+    static void ShowRewarded(int placement);
+    // Returns the game's store page (ZELVORA_RATE_URL overrides it).
+    static std::string RateUsAddress();
+    // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it).
+    static std::string MoreAppsAddress();
+
+    // Makes `host` the object that receives the ad events, and installs the clock.
+    static void SetHost(engine::GameObject& host);
+    // Returns the host, or nullptr when none is set or it is gone.
+    static engine::GameObject* Host();
+    // Adds the clock system to an engine unless it has one.
+    static void Install(engine::Engine& engine);
+
+    // Makes the named operations throw std::runtime_error ("all" for every one); names as
+    // in ZELVORA_ADS_FAIL: init, showBanner, hideBanner, showInterstitial, showNative,
+    // hideNative, showIcon, hideIcon, loadRewarded, isRewardedReady, showRewarded, rateUs,
+    // moreApps. An empty set makes everything succeed.
+    static void SetFailing(std::set<std::string, std::less<>> operations);
+    // Parses a comma list such as "hideBanner,showIcon"; unknown names give an error line.
+    static std::set<std::string, std::less<>> ParseFailing(std::string_view list);
+
+    // Returns what is on screen now.
+    static const Screen& OnScreen();
+    // True once Initialise has succeeded.
+    static bool Initialised();
+    // Advances the SDK's timers and hands out pending events (called by AdsClock).
+    static void Advance(double unscaledSeconds);
+    // Forgets every ad, timer, event and host, and rereads the environment (tests).
+    static void Reset();
+};
+
+}  // namespace sdk

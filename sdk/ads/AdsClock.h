@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/EngineSystem.h"
+
+namespace sdk {
+
+// Drives the ads stand-in's timers with the unscaled frame time, so ads keep their pace
+// while the game is paused.
+class AdsClock : public engine::EngineSystem {
+public:
+    void Animate(float deltaTime, float unscaledDeltaTime) override;
+};
+
+}  // namespace sdk
