@@ -209,17 +209,16 @@ private:
         }
         for (const auto& [name, value] : fields.items()) {
             const FieldInfo* field = type.FindField(name);
-            if (!field) {
-                Report(where, "unknown field \"" + name + "\" of " + type.name);
-                continue;
-            }
-            if (field->readOnly) {
-                Report(where, "field \"" + name + "\" of " + type.name + " cannot be set");
-                continue;
-            }
-            context_.SetWhere(Label(where) + ": " + type.name + "." + name);
+            if (!field) Report(where, "unknown field \"" + name + "\" of " + type.name);
+            else if (field->readOnly) Report(where, "field \"" + name + "\" of " + type.name + " cannot be set");
+        }
+        // Fields are set in their registered order, not the file's, so a setter may rely on
+        // the fields registered before it (a UI position on its pivot and size).
+        for (const FieldInfo* field : type.AllFields()) {
+            if (field->readOnly || !fields.contains(field->name)) continue;
+            context_.SetWhere(Label(where) + ": " + type.name + "." + field->name);
             try {
-                field->set(component, value, context_);
+                field->set(component, fields[field->name], context_);
             } catch (const std::exception& e) {
                 context_.Error(e.what());
             }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+// The root of a UI tree. Every canvas shares one canvas space: the reference screen of
+// 1280x720 units, origin bottom-left, y up (the renderer maps window pixels onto it). A root
+// canvas's rect is its reference resolution centred on that screen; its own transform is
+// ignored. Canvases draw, and take hits, in sortingOrder, higher on top.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    Vec2 referenceResolution{1280, 720};
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+    // Returns the size of the reference screen in canvas units.
+    static Vec2 ScreenSize() { return {1280, 720}; }
+    // Returns the frame of this canvas when it is a root canvas.
+    UiFrame RootFrame() const;
+    // Returns the outermost canvas above or on `object`, or nullptr when it is not in one.
+    static Canvas* RootCanvasOf(const GameObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    // Base types come before the types built on them.
+    registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<RectMask2D>("RectMask2D");
+    registry.Register<Graphic>("Graphic");
+    registry.Register<Image>("Image");
+    registry.Register<Text>("Text");
+    registry.Register<Selectable>("Selectable");
+    registry.Register<Button>("Button");
+    registry.Register<Slider>("Slider");
+    registry.Register<ScrollRect>("ScrollRect");
+}
+
+}  // namespace engine
