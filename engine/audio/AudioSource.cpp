@@ -1,0 +1,146 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+namespace {
+
+// Frame times are floats, so thirty steps of 1/60 can sum to a hair below 0.5; a clip this
+// close to its end counts as ended.
+constexpr double kEndTolerance = 1e-5;
+
+}  // namespace
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .readonly("isPlaying", &AudioSource::isPlaying)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .readonly("time", &AudioSource::time)
+        .method("Play", &AudioSource::Play)
+        .method("Stop", &AudioSource::Stop)
+        .method("Pause", &AudioSource::Pause)
+        .method("UnPause", &AudioSource::UnPause);
+}
+
+AudioSource::~AudioSource() {
+    // Normally OnDisable has stopped everything; this covers a source torn down without it.
+    EndVoice(main_);
+    for (Voice& voice : oneShots_) EndVoice(voice);
+}
+
+void AudioSource::Play() {
+    if (!clip || !isActiveAndEnabled()) return;
+    AudioSystem& system = AudioSystem::Get();
+    EndVoice(main_);
+    if (paused_) {
+        paused_ = false;
+        HoldChannels(false);
+    }
+    StartVoice(system, main_, clip, loop);
+}
+
+void AudioSource::Stop() {
+    EndVoice(main_);
+    for (Voice& voice : oneShots_) EndVoice(voice);
+    oneShots_.clear();
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (paused_ || (!main_.active && oneShots_.empty())) return;
+    paused_ = true;
+    HoldChannels(true);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    HoldChannels(false);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot) {
+    if (!oneShot || !isActiveAndEnabled()) return;
+    AudioSystem& system = AudioSystem::Get();
+    Voice voice;
+    StartVoice(system, voice, std::move(oneShot), false);
+    oneShots_.push_back(std::move(voice));
+}
+
+bool AudioSource::isPlaying() const { return !paused_ && (main_.active || !oneShots_.empty()); }
+
+float AudioSource::EffectiveVolume() const { return mute ? 0.0f : Clamp01(volume); }
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::StartVoice(AudioSystem& system, Voice& voice, std::shared_ptr<AudioClip> voiceClip, bool looping) {
+    voice.clip = std::move(voiceClip);
+    voice.position = 0;
+    voice.active = true;
+    voice.channelLoops = looping;
+    voice.channel = system.StartChannel(*this, *voice.clip, looping, EffectiveVolume());
+    system.Track(*this);
+}
+
+void AudioSource::EndVoice(Voice& voice) {
+    if (voice.channel >= 0) {
+        if (AudioSystem* system = AudioSystem::Current()) system->HaltChannel(voice.channel, *this);
+    }
+    voice = Voice{};
+}
+
+void AudioSource::HoldChannels(bool held) {
+    AudioSystem* system = AudioSystem::Current();
+    if (!system) return;
+    if (main_.channel >= 0) system->PauseChannel(main_.channel, *this, held);
+    for (const Voice& voice : oneShots_) {
+        if (voice.channel >= 0) system->PauseChannel(voice.channel, *this, held);
+    }
+}
+
+bool AudioSource::Advance(AudioSystem& system, double seconds) {
+    if (!paused_) {
+        if (main_.active) AdvanceVoice(system, main_, loop, seconds);
+        for (Voice& voice : oneShots_) AdvanceVoice(system, voice, false, seconds);
+        std::erase_if(oneShots_, [](const Voice& voice) { return !voice.active; });
+    }
+    const float mixerVolume = EffectiveVolume();
+    if (main_.channel >= 0) system.SetChannelVolume(main_.channel, *this, mixerVolume);
+    for (const Voice& voice : oneShots_) {
+        if (voice.channel >= 0) system.SetChannelVolume(voice.channel, *this, mixerVolume);
+    }
+    return main_.active || !oneShots_.empty();
+}
+
+void AudioSource::AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, double seconds) {
+    const double length = voice.clip ? voice.clip->lengthAsDouble() : 0;
+    voice.position += seconds;
+    if (voice.position + kEndTolerance < length) return;
+    if (!looping || length <= kEndTolerance) {
+        EndVoice(voice);
+        return;
+    }
+    const double passes = std::floor((voice.position + kEndTolerance) / length);
+    voice.position = std::max(0.0, voice.position - passes * length);
+    // A clip started without looping (loop was switched on while it played) has stopped in
+    // the mixer; start it again, this time looping.
+    if (!voice.channelLoops || voice.channel < 0) {
+        if (voice.channel >= 0) system.HaltChannel(voice.channel, *this);
+        voice.channel = system.StartChannel(*this, *voice.clip, true, EffectiveVolume());
+        voice.channelLoops = true;
+    }
+}
+
+}  // namespace engine

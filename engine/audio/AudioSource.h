@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+class AudioSystem;
+
+// Plays a clip. The audio system advances playback by unscaled time, so a headless run knows
+// exactly when a clip ends; the mixer only makes it heard. Disabling the source stops it.
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;  // 0..1
+    bool loop = false;
+    bool playOnAwake = true;  // plays at every OnEnable
+    bool mute = false;
+
+    static void Describe(TypeBuilder<AudioSource>& t);
+    ~AudioSource() override;
+
+    // Plays the clip from its start (restarting it when playing).
+    void Play();
+    // Stops the clip and every one-shot; the position goes back to 0.
+    void Stop();
+    // Holds the clip and one-shots where they are; isPlaying is false until UnPause.
+    void Pause();
+    // Goes on after Pause.
+    void UnPause();
+    // Plays another clip once over whatever plays, at this source's volume.
+    void PlayOneShot(std::shared_ptr<AudioClip> oneShot);
+
+    // True while the clip or a one-shot sounds (also while the global audio pause holds it).
+    bool isPlaying() const;
+    // Seconds into the clip.
+    float time() const { return static_cast<float>(main_.position); }
+    // Returns the volume the mixer gets (0 when muted).
+    float EffectiveVolume() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class AudioSystem;
+
+    struct Voice {
+        std::shared_ptr<AudioClip> clip;
+        double position = 0;
+        int channel = -1;  // -1: tracked without sound
+        bool channelLoops = false;
+        bool active = false;
+    };
+
+    void StartVoice(AudioSystem& system, Voice& voice, std::shared_ptr<AudioClip> voiceClip, bool looping);
+    void EndVoice(Voice& voice);
+    // Advances playback by `seconds`; returns false once nothing sounds any more.
+    bool Advance(AudioSystem& system, double seconds);
+    void AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, double seconds);
+    void HoldChannels(bool held);
+
+    Voice main_;
+    std::vector<Voice> oneShots_;
+    bool paused_ = false;
+};
+
+}  // namespace engine

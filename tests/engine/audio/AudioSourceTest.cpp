@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// Writes a mono 16-bit PCM WAV of silence.
+void WriteSilentWav(const std::filesystem::path& path, double seconds, std::uint32_t rate = 22050) {
+    const auto dataBytes = static_cast<std::uint32_t>(seconds * rate) * 2;
+    std::string wav = "RIFF";
+    PutLittleEndian(wav, 36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    PutLittleEndian(wav, 16, 4);        // format chunk size
+    PutLittleEndian(wav, 1, 2);         // PCM
+    PutLittleEndian(wav, 1, 2);         // channels
+    PutLittleEndian(wav, rate, 4);
+    PutLittleEndian(wav, rate * 2, 4);  // bytes per second
+    PutLittleEndian(wav, 2, 2);         // bytes per frame
+    PutLittleEndian(wav, 16, 2);        // bits per sample
+    wav += "data";
+    PutLittleEndian(wav, dataBytes, 4);
+    wav.append(dataBytes, '\0');
+    std::ofstream(path, std::ios::binary) << wav;
+}
+
+// Writes the two Ogg pages a length is read from: the Vorbis identification header and a
+// last page whose granule position is the sample count. Not playable; enough for the header.
+void WriteOggHeaders(const std::filesystem::path& path, std::uint32_t rate, std::uint32_t samples) {
+    auto page = [](unsigned char type, std::uint32_t granule, const std::string& packet) {
+        std::string out = "OggS";
+        out.push_back('\0');
+        out.push_back(static_cast<char>(type));
+        PutLittleEndian(out, granule, 4);
+        PutLittleEndian(out, 0, 4);  // granule, high half
+        PutLittleEndian(out, 1, 4);  // stream serial
+        PutLittleEndian(out, 0, 4);  // page sequence
+        PutLittleEndian(out, 0, 4);  // checksum (not checked)
+        out.push_back(packet.empty() ? '\0' : '\1');
+        if (!packet.empty()) out.push_back(static_cast<char>(packet.size()));
+        return out + packet;
+    };
+    std::string identification = "\x01vorbis";
+    PutLittleEndian(identification, 0, 4);  // version
+    identification.push_back('\x01');       // channels
+    PutLittleEndian(identification, rate, 4);
+    identification.append(12, '\0');        // bit rates
+    identification += "\xb8\x01";            // block sizes, framing
+    std::ofstream(path, std::ios::binary) << page(2, 0, identification) << page(4, samples, "");
+}
+
+// An engine with an empty scene and the audio types, plus a 0.5 s clip of silence in a
+// temporary folder; the audio system is the test's to install.
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetStderr(false);
+        folder_ = std::filesystem::path(testing::TempDir()) / ("zelvora_audio_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        clipPath_ = (folder_ / "half.wav").string();
+        WriteSilentWav(clipPath_, 0.5);
+        std::ofstream(folder_ / "empty.json") << R"({"scene": "AudioTest", "objects": []})";
+        ASSERT_TRUE(engine_.scenes().LoadFileNow((folder_ / "empty.json").string()));
+        RegisterAudioTypes(TypeRegistry::Get());
+    }
+    void TearDown() override {
+        clip_.reset();
+        std::filesystem::remove_all(folder_);
+        Log::SetStderr(true);
+    }
+
+    // Adds a source to a new object, set up while the object is inactive, then activates it.
+    AudioSource& MakeSource(bool playOnAwake = true, bool loop = false) {
+        GameObject& speaker = GameObject::Create("Speaker");
+        speaker.SetActive(false);
+        auto& source = speaker.AddComponent<AudioSource>();
+        source.clip = clip_;
+        source.playOnAwake = playOnAwake;
+        source.loop = loop;
+        speaker.SetActive(true);
+        return source;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine_.Frame(kFrame);
+    }
+
+    Engine engine_;
+    std::shared_ptr<AudioClip> clip_;
+    std::filesystem::path folder_;
+    std::string clipPath_;
+};
+
+// The same with a headless audio system on SDL's dummy driver.
+class AudioSourceTest : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        system_ = &AudioSystem::Install(true);
+        clip_ = AudioClip::LoadAsset(clipPath_);
+    }
+
+    AudioSystem* system_ = nullptr;
+};
+
+TEST_F(AudioSourceTest, HeadlessOpensTheDummyDeviceAndDecodesTheClip) {
+    EXPECT_TRUE(system_->deviceOpen());
+    EXPECT_NEAR(clip_->length(), 0.5f, 1e-6);
+    EXPECT_EQ(AudioClip::LoadAsset(clipPath_), clip_);
+    EXPECT_EQ(&AudioSystem::Install(true), system_);
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipWhenEnabled) {
+    for (bool playOnAwake : {true, false}) {
+        SCOPED_TRACE(playOnAwake);
+        AudioSource& source = MakeSource(playOnAwake);
+        EXPECT_EQ(source.isPlaying(), playOnAwake);
+        source.SetEnabled(false);
+        EXPECT_FALSE(source.isPlaying());
+        source.SetEnabled(true);
+        EXPECT_EQ(source.isPlaying(), playOnAwake);
+    }
+}
+
+TEST_F(AudioSourceTest, ClipPlaysForItsLengthInUnscaledFrames) {
+    AudioSource& source = MakeSource();
+    Time::SetTimeScale(0);  // audio runs on unscaled time
+    for (int frame = 1; frame < 30; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(source.isPlaying()) << "frame " << frame;
+        ASSERT_NEAR(source.time(), frame * kFrame, 1e-5) << "frame " << frame;
+        ASSERT_EQ(system_->ChannelsInUse(), 1);
+    }
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.time(), 0);
+    EXPECT_EQ(system_->ChannelsInUse(), 0);
+}
+
+TEST_F(AudioSourceTest, LoopingClipKeepsPlayingAndWraps) {
+    AudioSource& source = MakeSource(true, true);
+    Frames(40);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 40 * kFrame - 0.5, 1e-4);
+    source.loop = false;
+    Frames(19);
+    EXPECT_TRUE(source.isPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, GlobalPauseFreezesEverySourceAndKeepsItPlaying) {
+    AudioSource& source = MakeSource();
+    Frames(10);
+    AudioListener::SetPause(true);
+    AudioSource& lateSource = MakeSource();  // started while paused: held from its start
+    Frames(60);
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_EQ(StateDump::Build()["audioPaused"], true);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_TRUE(lateSource.isPlaying());
+    EXPECT_NEAR(source.time(), 10 * kFrame, 1e-5);
+    EXPECT_EQ(lateSource.time(), 0);
+    AudioListener::SetPause(false);
+    EXPECT_EQ(StateDump::Build()["audioPaused"], false);
+    Frames(19);
+    EXPECT_TRUE(source.isPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(lateSource.isPlaying());
+    EXPECT_NEAR(lateSource.time(), 20 * kFrame, 1e-5);
+}
+
+TEST_F(AudioSourceTest, SourcePauseHoldsItsPlaceAndIsNotPlaying) {
+    AudioSource& source = MakeSource();
+    Frames(10);
+    source.Pause();
+    Frames(30);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 10 * kFrame, 1e-5);
+    AudioListener::SetPause(true);
+    AudioListener::SetPause(false);  // the global resume leaves the source held
+    Frames(5);
+    EXPECT_NEAR(source.time(), 10 * kFrame, 1e-5);
+    source.UnPause();
+    Frames(19);
+    EXPECT_TRUE(source.isPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, StoppingDisablingOrDestroyingReleasesTheChannel) {
+    struct Case {
+        const char* name;
+        void (*end)(AudioSource&);
+    };
+    const Case cases[] = {
+        {"Stop", [](AudioSource& s) { s.Stop(); }},
+        {"disable", [](AudioSource& s) { s.SetEnabled(false); }},
+        {"deactivate", [](AudioSource& s) { s.gameObject().SetActive(false); }},
+        {"destroy source", [](AudioSource& s) { Destroy(s); }},
+        {"destroy object", [](AudioSource& s) { Destroy(s.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource& source = MakeSource(true, true);
+        source.PlayOneShot(clip_);
+        Ref<AudioSource> ref(&source);
+        Frames(3);
+        EXPECT_EQ(system_->ChannelsInUse(), 2);
+        c.end(source);
+        Frames(1);
+        EXPECT_EQ(system_->ChannelsInUse(), 0);
+        if (AudioSource* alive = ref.Get()) {
+            EXPECT_FALSE(alive->isPlaying());
+            EXPECT_EQ(alive->time(), 0);
+        }
+    }
+}
+
+TEST_F(AudioSourceTest, OneShotPlaysBesideTheClipWithoutMovingIt) {
+    AudioSource& source = MakeSource(false);
+    source.PlayOneShot(clip_);
+    EXPECT_TRUE(source.isPlaying());
+    Frames(10);
+    EXPECT_EQ(source.time(), 0);
+    Frames(20);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(system_->ChannelsInUse(), 0);
+}
+
+TEST_F(AudioSourceTest, DumpListsTheSourceState) {
+    AudioSource& source = MakeSource(true, true);
+    source.volume = 0.25f;
+    const Json entry = StateDump::DescribeObject(source.gameObject(), "AudioTest");
+    ASSERT_EQ(entry["components"].size(), 1u);
+    const Json& component = entry["components"][0];
+    EXPECT_EQ(component["type"], "AudioSource");
+    const Json& fields = component["fields"];
+    EXPECT_EQ(fields["clip"], clipPath_);
+    EXPECT_EQ(fields["isPlaying"], true);
+    EXPECT_EQ(fields["volume"], 0.25);
+    EXPECT_EQ(fields["loop"], true);
+}
+
+TEST_F(AudioSourceTest, MissingOrUnreadableClipIsAnErrorNamingThePath) {
+    std::ofstream(folder_ / "noise.wav", std::ios::binary) << "definitely not a sound";
+    for (const std::string name : {"missing.wav", "noise.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder_ / name).string();
+        try {
+            AudioClip::LoadAsset(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(AudioSourceTest, SceneFileAuthorsSourcesAndCallsThemByName) {
+    const Json scene = {
+        {"scene", "Authored"},
+        {"objects",
+         {{{"name", "Camera"}, {"components", {{{"type", "AudioListener"}}}}},
+          {{"name", "Music"},
+           {"components",
+            {{{"type", "AudioSource"},
+              {"fields", {{"clip", clipPath_}, {"volume", 0.5}, {"loop", true}, {"mute", true}}}}}}}}}};
+    std::ofstream(folder_ / "authored.json") << scene.dump();
+    ASSERT_TRUE(engine_.scenes().LoadFileNow((folder_ / "authored.json").string()));
+    AudioSource* music = GameObject::Find("Music")->GetComponent<AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip, clip_);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->EffectiveVolume(), 0);
+    Frames(45);
+    EXPECT_TRUE(music->isPlaying());
+
+    const TypeInfo& type = TypeRegistry::Get().Of<AudioSource>();
+    RuntimeLoadContext context;
+    type.FindMethod("Stop")->call(*music, nullptr, context);
+    EXPECT_FALSE(music->isPlaying());
+    type.FindMethod("Play")->call(*music, nullptr, context);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->time(), 0);
+}
+
+TEST_F(AudioFixture, WithoutADeviceOneInfoLineAndTheStateIsStillTracked) {
+    std::vector<std::string> lines;
+    const int listener = Log::AddListener([&](LogLevel level, std::string_view text) {
+        lines.push_back(std::string(Log::LevelName(level)) + " " + std::string(text));
+    });
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    AudioSystem& system = AudioSystem::Install(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::RemoveListener(listener);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("info audio: no sound device", 0), 0u) << lines[0];
+    EXPECT_FALSE(system.deviceOpen());
+
+    clip_ = AudioClip::LoadAsset(clipPath_);
+    AudioSource& source = MakeSource();
+    Frames(29);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(system.ChannelsInUse(), 0);
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+// Without a mixer the length comes from the file's own header.
+TEST(AudioClipTest, LengthIsReadFromTheHeaderWithoutAMixer) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("zelvora_clip_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WriteSilentWav(folder / "tone.wav", 0.75, 8000);
+    WriteOggHeaders(folder / "tone.ogg", 44100, 66150);
+    std::ofstream(folder / "short.ogg", std::ios::binary) << "OggS";
+    struct Case {
+        const char* file;
+        double seconds;  // < 0: an error
+    };
+    for (const Case c : {Case{"tone.wav", 0.75}, Case{"tone.ogg", 1.5}, Case{"short.ogg", -1}, Case{"gone.ogg", -1}}) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (folder / c.file).string();
+        if (c.seconds < 0) {
+            EXPECT_THROW(AudioClip::LoadAsset(path), std::runtime_error);
+        } else {
+            EXPECT_NEAR(AudioClip::LoadAsset(path)->length(), c.seconds, 1e-6);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine
