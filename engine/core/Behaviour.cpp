@@ -1,5 +1,7 @@
 #include "engine/core/Behaviour.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -15,6 +17,9 @@ const MethodInfo& RequireMethod(const Component& component, std::string_view met
     }
     return *info;
 }
+
+// The routine most recently started, so a start by method name can hand back its handle.
+RoutineHandle g_lastStarted;
 
 }  // namespace
 
@@ -37,15 +42,18 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     if (!OwnerOrNull() || !gameObject().activeInHierarchy()) {
         throw std::logic_error("cannot start a routine of " + Describe() + " while its object is inactive");
     }
-    return Engine::Get().scheduler().Start(*this, std::move(routine));
+    g_lastStarted = Engine::Get().scheduler().Start(*this, std::move(routine));
+    return g_lastStarted;
 }
 
 RoutineHandle Behaviour::StartCoroutine(std::string_view method) {
     const MethodInfo& info = RequireMethod(*this, method);
     RuntimeLoadContext context;
-    // A routine method starts itself through the registry (see TypeBuilder::method).
+    // A routine method starts itself through the registry (see TypeBuilder::method); the
+    // routines its first step starts return before it does, so the last one set is its own.
+    g_lastStarted = {};
     info.call(*this, nullptr, context);
-    return {};
+    return std::exchange(g_lastStarted, {});
 }
 
 void Behaviour::StopCoroutine(RoutineHandle handle) { Engine::Get().scheduler().Stop(handle); }

@@ -25,6 +25,14 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && owner_->activeInHierarchy()) Engine::Get().ComponentEnabledChanged(*this);
 }
 
+bool Component::IsBeingDestroyed() const {
+    if (destroyRequested_) return true;
+    for (const GameObject* object = owner_; object; object = object->parent()) {
+        if (object->IsBeingDestroyed()) return true;
+    }
+    return false;
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 const TypeInfo& Component::Type() const {

@@ -44,7 +44,7 @@ public:
     // True when enabled and its object is active in the hierarchy.
     bool isActiveAndEnabled() const;
     // True once Destroy was called on it or its object.
-    bool IsBeingDestroyed() const { return destroyRequested_; }
+    bool IsBeingDestroyed() const;
 
     // Returns the registered type of this component.
     const TypeInfo& Type() const;

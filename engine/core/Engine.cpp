@@ -118,17 +118,15 @@ void Engine::Frame(double frameSeconds) {
     time_.time += unscaled * time_.timeScale;
     ++time_.frameCount;
 
-    for (auto& system : systems_) Guard(nullptr, "input", [&] { system->Input(); });
+    ForEachSystem("input", [](EngineSystem& system) { system.Input(); });
     RunFixedSteps();
     RunStarts();
     RunDispatch(kUpdateList, &Component::Update, "Update");
     scheduler_.RunDueInvokes(time_.time);
     scheduler_.ResumeWaiting(time_.time, time_.realTime, time_.frameCount);
-    for (auto& system : systems_) {
-        Guard(nullptr, "animate", [&] { system->Animate(time_.deltaTime, time_.unscaledDeltaTime); });
-    }
+    ForEachSystem("animate", [&](EngineSystem& system) { system.Animate(time_.deltaTime, time_.unscaledDeltaTime); });
     RunDispatch(kLateUpdateList, &Component::LateUpdate, "LateUpdate");
-    for (auto& system : systems_) Guard(nullptr, "render", [&] { system->Render(); });
+    ForEachSystem("render", [](EngineSystem& system) { system.Render(); });
     scheduler_.ResumeEndOfFrame(time_.time, time_.realTime, time_.frameCount);
     RunDestroys();
     scenes_.ApplyPendingLoad();
@@ -143,7 +141,7 @@ void Engine::RunFixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunDispatch(kFixedUpdateList, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& system : systems_) Guard(nullptr, "physics step", [&] { system->FixedStep(time_.fixedDeltaTime); });
+        ForEachSystem("physics step", [&](EngineSystem& system) { system.FixedStep(time_.fixedDeltaTime); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -159,7 +157,10 @@ void Engine::RunStarts() {
             Component* component = ref.Get();
             if (!component) continue;
             component->startQueued_ = false;
-            if (component->started_ || !component->onEnableCalled_ || !component->isActiveAndEnabled()) continue;
+            if (component->started_ || !component->onEnableCalled_ || !component->isActiveAndEnabled() ||
+                component->IsBeingDestroyed()) {
+                continue;
+            }
             component->started_ = true;
             Guard(component, "Start", [&] { component->Start(); });
             if (component->onEnableCalled_) Enlist(*component);
@@ -188,6 +189,12 @@ void Engine::ComponentFreed(Component& component) { Delist(component); }
 
 void Engine::EnableComponent(Component& component) {
     if (component.onEnableCalled_) return;
+    if (!component.awoken_) {
+        // Enabled by an earlier component's hook before activation reached it: Awake first.
+        component.awoken_ = true;
+        Guard(&component, "Awake", [&] { component.Awake(); });
+        if (component.onEnableCalled_ || !component.isActiveAndEnabled()) return;
+    }
     component.onEnableCalled_ = true;
     Guard(&component, "OnEnable", [&] { component.OnEnable(); });
     if (!component.onEnableCalled_) return;  // OnEnable switched it off again
@@ -306,7 +313,7 @@ void Engine::RunDestroys() {
 }
 
 void Engine::NotifySceneUnloading(Scene& scene) {
-    for (auto& system : systems_) Guard(nullptr, "scene unload", [&] { system->SceneUnloading(scene); });
+    ForEachSystem("scene unload", [&](EngineSystem& system) { system.SceneUnloading(scene); });
 }
 
 void LoadScene(std::string_view name) { Engine::Get().scenes().LoadScene(name); }

@@ -101,6 +101,14 @@ public:
 private:
     class DispatchList;
 
+    // Calls every system in the order added; a system added meanwhile joins at the end.
+    template <class F>
+    void ForEachSystem(const char* operation, F&& call) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            EngineSystem& system = *systems_[i];
+            Guard(nullptr, operation, [&] { call(system); });
+        }
+    }
     void RunFixedSteps();
     void RunStarts();
     void RunDispatch(int list, void (Component::*hook)(), const char* name);

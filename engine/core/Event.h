@@ -67,6 +67,11 @@ private:
 };
 
 namespace detail {
+template <>
+struct HoldsReference<Event> : std::true_type {};
+template <>
+struct HoldsReference<FloatEvent> : std::true_type {};
+
 Json EncodeBindings(const EventBase& event);
 void DecodeBindings(EventBase& event, const Json& j, LoadContext& ctx);
 }  // namespace detail

@@ -17,6 +17,17 @@ std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) 
     return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Finds an active descendant along an "a/b" path, trying every child of a matching name.
+GameObject* FindActiveChild(const GameObject& parent, std::string_view path) {
+    auto [first, rest] = SplitFirst(path);
+    for (const auto& child : parent.children()) {
+        if (child->name() != first || !child->activeInHierarchy()) continue;
+        if (rest.empty()) return child.get();
+        if (GameObject* found = FindActiveChild(*child, rest)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
@@ -135,6 +146,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 int GameObject::GetSiblingIndex() const {
+    if (!parent_ && !scene_) return 0;  // not in any scene: no siblings
     const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == this) return static_cast<int>(i);
@@ -143,11 +155,13 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+    if (!parent_ && !scene_) return;
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    int current = GetSiblingIndex();
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-    std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(current)]);
-    siblings.erase(siblings.begin() + current);
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
+    if (it == siblings.end()) return;  // held by no list (being built or torn down)
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, std::move(self));
 }
 
@@ -177,8 +191,17 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') {
-        GameObject* found = FindByPathInLoadedScenes(nameOrPath);
-        return found && found->activeInHierarchy() ? found : nullptr;
+        // Every object along the path is tried, so an inactive one does not hide an active
+        // namesake after it.
+        auto [first, rest] = SplitFirst(nameOrPath.substr(1));
+        for (Scene* scene : Engine::Get().scenes().LoadedScenes()) {
+            for (const auto& root : scene->roots()) {
+                if (root->name_ != first || !root->activeInHierarchy_) continue;
+                if (rest.empty()) return root.get();
+                if (GameObject* found = FindActiveChild(*root, rest)) return found;
+            }
+        }
+        return nullptr;
     }
     GameObject* found = nullptr;
     for (Scene* scene : Engine::Get().scenes().LoadedScenes()) {

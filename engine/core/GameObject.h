@@ -34,6 +34,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // True once Destroy was called on it (the object goes at the end of the frame).
+    bool IsBeingDestroyed() const { return destroyRequested_; }
     // Activates or deactivates the object; creation hooks run for newly active objects.
     void SetActive(bool active);
 

@@ -6,7 +6,6 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
 Quat QuatFromEuler(const Vec3& e) {
@@ -22,26 +21,33 @@ float WrapDegrees(float degrees) {
     if (wrapped < 0) wrapped += 360.0f;
     // fmod of a value just below 0 can round to exactly 360.
     if (wrapped >= 360.0f) wrapped -= 360.0f;
+    // -0 compares equal to 0 but prints as "-0" in the dump.
+    if (wrapped == 0.0f) wrapped = 0.0f;
     return wrapped;
 }
 
 Vec3 EulerFromQuat(const Quat& rotation) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    // For R = Ry * Rx * Rz, the element at row 1, column 2 is -sin(x).
-    // glm is column-major: m[col][row].
-    float sinX = -m[2][1];
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::abs(sinX) < 0.99999f) {
+    // Worked in double: near a pitch of 90 degrees y and z come from small matrix elements,
+    // where float rounding costs up to a fifth of a degree.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+    // For R = Ry * Rx * Rz (glm is column-major: m[col][row]):
+    //   R[1][2] = -sin(x), R[0][2] = sin(y) cos(x), R[2][2] = cos(y) cos(x),
+    //   R[1][0] = cos(x) sin(z), R[1][1] = cos(x) cos(z).
+    double sinX = -m[2][1];
+    double cosX = std::hypot(m[2][0], m[2][2]);
+    double x = std::atan2(sinX, cosX);
+    double y, z;
+    if (cosX > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: fold the whole yaw/roll into y.
+        // Gimbal lock: only y - z (pitch up) or y + z (pitch down) is defined; keep it in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {WrapDegrees(x * kRadToDeg), WrapDegrees(y * kRadToDeg), WrapDegrees(z * kRadToDeg)};
+    constexpr double kToDegrees = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(x * kToDegrees)), WrapDegrees(static_cast<float>(y * kToDegrees)),
+            WrapDegrees(static_cast<float>(z * kToDegrees))};
 }
 
 float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }

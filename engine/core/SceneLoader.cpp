@@ -40,8 +40,18 @@ public:
     explicit FileContext(Scene* scene) : scene_(scene) {}
 
     void DeferObject(const std::string& path, std::function<void(GameObject&)> assign) override {
-        deferred_.push_back({path, fileRoot_, std::move(assign), where_});
+        deferred_.push_back({path, fileRoot_, std::move(assign), where_, field_});
     }
+    // Marks the field about to be set. References deferred by an earlier setting of the same
+    // field (a prefab's value, then an instance's override) are dropped: they point into
+    // storage the new value replaces.
+    void BeginField(const Component& component, const FieldInfo& field) {
+        field_ = {&component, &field};
+        for (Deferred& entry : deferred_) {
+            if (entry.field == field_) entry.assign = nullptr;
+        }
+    }
+    void EndField() { field_ = {}; }
     void Error(const std::string& message) override { errors_.push_back(where_ + ": " + message); }
     std::string AssetPath(const std::string& relative) override { return Assets::Resolve(relative); }
 
@@ -55,6 +65,7 @@ public:
         // Index loop: resolving a binding may defer nothing new, but stay safe if it does.
         for (std::size_t i = 0; i < deferred_.size(); ++i) {
             Deferred entry = deferred_[i];
+            if (!entry.assign) continue;
             where_ = entry.where;
             GameObject* target = Lookup(entry.path, entry.fileRoot);
             if (!target) {
@@ -73,11 +84,13 @@ public:
     }
 
 private:
+    using FieldKey = std::pair<const Component*, const FieldInfo*>;
     struct Deferred {
         std::string path;
         GameObject* fileRoot;
-        std::function<void(GameObject&)> assign;
+        std::function<void(GameObject&)> assign;  // empty once the field was set again
         std::string where;
+        FieldKey field;
     };
 
     GameObject* Lookup(const std::string& path, GameObject* fileRoot) const {
@@ -98,6 +111,7 @@ private:
     Scene* scene_;
     GameObject* fileRoot_ = nullptr;
     std::string where_;
+    FieldKey field_{};
     std::vector<Deferred> deferred_;
     std::vector<std::string> errors_;
 };
@@ -113,13 +127,14 @@ public:
             Report(ParentPath(parent), "an object must be a JSON object");
             return nullptr;
         }
-        CheckKeys(spec, kObjectKeys, ParentPath(parent));
+        CheckKeys(spec, kObjectKeys, OwnPath(spec, parent));
         if (spec.contains("prefab")) return BuildInstance(spec, parent, scene);
         if (!spec.contains("name") || !spec["name"].is_string()) {
             Report(ParentPath(parent), "an object needs a \"name\" text");
             return nullptr;
         }
         GameObject* object = Attach(std::make_unique<GameObject>(spec["name"].get<std::string>()), parent, scene);
+        if (spec.contains("overrides")) Report(object->Path(), "\"overrides\" needs a \"prefab\" to apply to");
         ApplyObjectSettings(*object, spec);
         BuildComponents(*object, spec);
         BuildChildren(*object, spec);
@@ -217,11 +232,13 @@ private:
         for (const FieldInfo* field : type.AllFields()) {
             if (field->readOnly || !fields.contains(field->name)) continue;
             context_.SetWhere(Label(where) + ": " + type.name + "." + field->name);
+            context_.BeginField(component, *field);
             try {
                 field->set(component, fields[field->name], context_);
             } catch (const std::exception& e) {
                 context_.Error(e.what());
             }
+            context_.EndField();
         }
     }
 
@@ -236,20 +253,21 @@ private:
     }
 
     GameObject* BuildInstance(const Json& spec, GameObject* parent, Scene* scene) {
-        std::string where = ParentPath(parent);
+        std::string where = OwnPath(spec, parent);
         if (!spec["prefab"].is_string()) {
             Report(where, "\"prefab\" must be a file path");
             return nullptr;
         }
         std::string prefab = spec["prefab"].get<std::string>();
-        std::string path = Assets::Resolve(prefab);
+        // Normalised, so that "prefabs/../prefabs/x.json" is seen to be the file being built.
+        std::string path = std::filesystem::path(Assets::Resolve(prefab)).lexically_normal().string();
         for (const std::string& open : files_) {
-            if (open == path) {
-                Report(where, "prefab \"" + prefab + "\" contains itself");
+            if (std::filesystem::path(open).lexically_normal().string() == path) {
+                Report(ParentPath(parent), "prefab \"" + prefab + "\" contains itself");
                 return nullptr;
             }
         }
-        const Json* document = LoadPrefab(path, where);
+        const Json* document = LoadPrefab(path, prefab, where);
         if (!document) return nullptr;
         if (!document->is_object() || !document->contains("object")) {
             Report(where, "prefab \"" + prefab + "\" needs an \"object\" entry");
@@ -266,6 +284,7 @@ private:
         // The instance's own settings and overrides speak of the instance: "./" is its root.
         context_.SetFileRoot(root);
         ApplyObjectSettings(*root, spec);
+        BuildComponents(*root, spec);
         ApplyOverrides(*root, spec);
         BuildChildren(*root, spec);
         context_.SetFileRoot(outerRoot);
@@ -317,13 +336,13 @@ private:
         }
     }
 
-    const Json* LoadPrefab(const std::string& path, const std::string& where) {
+    const Json* LoadPrefab(const std::string& path, const std::string& prefab, const std::string& where) {
         auto it = prefabs_.find(path);
         if (it != prefabs_.end()) return &it->second;
         try {
             return &prefabs_.emplace(path, ParseFile(path)).first->second;
         } catch (const std::exception& e) {
-            Report(where, e.what());
+            Report(where, "prefab \"" + prefab + "\": " + e.what());
             return nullptr;
         }
     }
@@ -335,6 +354,11 @@ private:
     }
 
     static std::string ParentPath(GameObject* parent) { return parent ? parent->Path() : "/"; }
+    // Returns the path the object described by `spec` will have (its parent's when it names none).
+    static std::string OwnPath(const Json& spec, GameObject* parent) {
+        if (!spec.contains("name") || !spec["name"].is_string()) return ParentPath(parent);
+        return (parent ? parent->Path() : std::string()) + "/" + spec["name"].get<std::string>();
+    }
     std::string Label(const std::string& objectPath) const { return files_.back() + ": " + objectPath; }
     void Report(const std::string& objectPath, const std::string& message) {
         context_.SetWhere(Label(objectPath));

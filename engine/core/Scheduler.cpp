@@ -148,8 +148,18 @@ void Scheduler::Step(RoutineRecord& record, double now, double realNow, long fra
         record.finished = true;
     }
     if (record.finished) {
+        // A routine stopped in the step that awaited a child still holds that child's frame.
+        if (std::coroutine_handle<> child = promise.wait.child) child.destroy();
         record.handle.destroy();
         record.handle = {};
+        // The parent goes on in the phase its child ended in, as if the child's steps were its own.
+        for (std::size_t i = 0; i < routines_.size(); ++i) {
+            RoutineRecord& parent = *routines_[i];
+            if (parent.finished || parent.childId != record.id || parent.waitKind != RoutineWait::Kind::Child) continue;
+            parent.childId = 0;
+            Step(parent, now, realNow, frame);
+            break;
+        }
         return;
     }
     Arm(record, now, realNow, frame);

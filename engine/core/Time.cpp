@@ -15,7 +15,7 @@ float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
 double Time::unscaledTimeAsDouble() { return State().unscaledTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(State().realTime); }
 float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) { State().timeScale = scale > 0 ? scale : 0; }  // NaN reads as 0 too
 float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 long Time::frameCount() { return State().frameCount; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,8 +53,17 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json Encode(T v) { return v; }
     static void Decode(T& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else ctx.Error("expected a whole number");
+        if (!j.is_number_integer()) {
+            ctx.Error("expected a whole number");
+            return;
+        }
+        // A number the field cannot hold is refused rather than wrapped.
+        bool fits = j.is_number_unsigned()
+                        ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                        : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                              (std::is_unsigned_v<T> || j.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max()));
+        if (!fits) ctx.Error("number out of range");
+        else v = j.get<T>();
     }
 };
 
@@ -257,6 +267,16 @@ public:
 };
 
 namespace detail {
+// True for field types whose decoding leaves references to resolve into the field itself.
+template <class V>
+struct HoldsReference : std::false_type {};
+template <class U>
+struct HoldsReference<Ref<U>> : std::true_type {};
+template <class U>
+struct HoldsReference<std::vector<U>> : HoldsReference<U> {};
+template <class U>
+struct HoldsReference<Array<U>> : HoldsReference<U> {};
+
 template <class T, class M>
 constexpr bool Overrides(M T::*) {
     return true;
@@ -300,7 +320,8 @@ public:
         return *this;
     }
 
-    // A raw field with a hook that runs after the field is set.
+    // A raw field with a hook that runs after the field is set (before the file's references
+    // are resolved).
     template <class M>
     TypeBuilder& field(std::string name, M T::*member, void (T::*afterSet)()) {
         info_.fields.push_back({std::move(name), false,
@@ -319,6 +340,7 @@ public:
     template <class G, class S>
     TypeBuilder& property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
         using V = std::decay_t<G>;
+        static_assert(!detail::HoldsReference<V>::value, "references resolve into the field itself: make it a raw field");
         info_.fields.push_back({std::move(name), false,
                                 [getter](const Component& c) {
                                     return FieldCodec<V>::Encode((static_cast<const T&>(c).*getter)());
