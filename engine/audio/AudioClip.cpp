@@ -53,16 +53,16 @@ std::uint64_t ReadLittleEndian(const std::vector<unsigned char>& bytes, std::siz
 }
 
 double WavSeconds(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
     Uint8* samples = nullptr;
     Uint32 byteCount = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &samples, &byteCount)) {
+    if (!SDL_LoadWAV(path.c_str(), &audioFormat, &samples, &byteCount)) {
         throw std::runtime_error("cannot read audio clip " + path + ": " + SDL_GetError());
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) throw std::runtime_error("cannot read audio clip " + path);
-    return static_cast<double>(byteCount / static_cast<Uint32>(frameBytes)) / spec.freq;
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(audioFormat.format) / 8) * audioFormat.channels;
+    if (audioFormat.freq <= 0 || frameBytes <= 0) throw std::runtime_error("cannot read audio clip " + path);
+    return static_cast<double>(byteCount / static_cast<Uint32>(frameBytes)) / audioFormat.freq;
 }
 
 // Reads an Ogg Vorbis stream's length: the sample rate from the identification header

@@ -17,7 +17,7 @@ const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",   
                                            "overrides"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string> kOverrideKeys = {"path", "active", "name", "tag", "position", "euler",
-                                             "scale", "component", "fields"};
+                                             "scale", "component", "fields", "components"};
 const std::set<std::string> kSceneKeys = {"scene", "objects", "description"};
 
 Json ParseFile(const std::string& path) {
@@ -122,22 +122,22 @@ public:
     Builder(FileContext& context, std::string fileLabel) : context_(context) { files_.push_back(std::move(fileLabel)); }
 
     // Builds one object (or prefab instance) and attaches it under `parent` or to `scene`.
-    GameObject* Build(const Json& spec, GameObject* parent, Scene* scene) {
-        if (!spec.is_object()) {
+    GameObject* Build(const Json& node, GameObject* parent, Scene* scene) {
+        if (!node.is_object()) {
             Report(ParentPath(parent), "an object must be a JSON object");
             return nullptr;
         }
-        CheckKeys(spec, kObjectKeys, OwnPath(spec, parent));
-        if (spec.contains("prefab")) return BuildInstance(spec, parent, scene);
-        if (!spec.contains("name") || !spec["name"].is_string()) {
+        CheckKeys(node, kObjectKeys, OwnPath(node, parent));
+        if (node.contains("prefab")) return BuildInstance(node, parent, scene);
+        if (!node.contains("name") || !node["name"].is_string()) {
             Report(ParentPath(parent), "an object needs a \"name\" text");
             return nullptr;
         }
-        GameObject* object = Attach(std::make_unique<GameObject>(spec["name"].get<std::string>()), parent, scene);
-        if (spec.contains("overrides")) Report(object->Path(), "\"overrides\" needs a \"prefab\" to apply to");
-        ApplyObjectSettings(*object, spec);
-        BuildComponents(*object, spec);
-        BuildChildren(*object, spec);
+        GameObject* object = Attach(std::make_unique<GameObject>(node["name"].get<std::string>()), parent, scene);
+        if (node.contains("overrides")) Report(object->Path(), "\"overrides\" needs a \"prefab\" to apply to");
+        ApplyObjectSettings(*object, node);
+        BuildComponents(*object, node);
+        BuildChildren(*object, node);
         return object;
     }
 
@@ -149,39 +149,39 @@ private:
         return raw;
     }
 
-    void ApplyObjectSettings(GameObject& object, const Json& spec) {
+    void ApplyObjectSettings(GameObject& object, const Json& node) {
         std::string where = object.Path();
-        if (spec.contains("name") && spec["name"].is_string()) object.SetName(spec["name"].get<std::string>());
-        if (spec.contains("tag")) {
-            if (spec["tag"].is_string()) object.SetTag(spec["tag"].get<std::string>());
+        if (node.contains("name") && node["name"].is_string()) object.SetName(node["name"].get<std::string>());
+        if (node.contains("tag")) {
+            if (node["tag"].is_string()) object.SetTag(node["tag"].get<std::string>());
             else Report(where, "\"tag\" must be a text");
         }
-        if (spec.contains("layer")) {
-            if (spec["layer"].is_number_integer()) object.SetLayer(spec["layer"].get<int>());
+        if (node.contains("layer")) {
+            if (node["layer"].is_number_integer()) object.SetLayer(node["layer"].get<int>());
             else Report(where, "\"layer\" must be a whole number");
         }
-        if (spec.contains("active")) {
-            if (spec["active"].is_boolean()) object.activeSelf_ = spec["active"].get<bool>();
+        if (node.contains("active")) {
+            if (node["active"].is_boolean()) object.activeSelf_ = node["active"].get<bool>();
             else Report(where, "\"active\" must be true or false");
         }
         Vec3 value;
-        if (ReadVec3(spec, "position", where, value)) object.transform().SetLocalPosition(value);
-        if (ReadVec3(spec, "euler", where, value)) object.transform().SetLocalEulerAngles(value);
-        if (ReadVec3(spec, "scale", where, value)) object.transform().SetLocalScale(value);
+        if (ReadVec3(node, "position", where, value)) object.transform().SetLocalPosition(value);
+        if (ReadVec3(node, "euler", where, value)) object.transform().SetLocalEulerAngles(value);
+        if (ReadVec3(node, "scale", where, value)) object.transform().SetLocalScale(value);
     }
 
-    bool ReadVec3(const Json& spec, const char* key, const std::string& where, Vec3& out) {
-        if (!spec.contains(key)) return false;
-        if (!detail::DecodeFloats(spec[key], &out.x, 3, 3)) {
+    bool ReadVec3(const Json& node, const char* key, const std::string& where, Vec3& out) {
+        if (!node.contains(key)) return false;
+        if (!detail::DecodeFloats(node[key], &out.x, 3, 3)) {
             Report(where, std::string("\"") + key + "\" must be [x, y, z]");
             return false;
         }
         return true;
     }
 
-    void BuildComponents(GameObject& object, const Json& spec) {
-        if (!spec.contains("components")) return;
-        const Json& list = spec["components"];
+    void BuildComponents(GameObject& object, const Json& node) {
+        if (!node.contains("components")) return;
+        const Json& list = node["components"];
         if (!list.is_array()) {
             Report(object.Path(), "\"components\" must be a list");
             return;
@@ -242,9 +242,9 @@ private:
         }
     }
 
-    void BuildChildren(GameObject& object, const Json& spec) {
-        if (!spec.contains("children")) return;
-        const Json& list = spec["children"];
+    void BuildChildren(GameObject& object, const Json& node) {
+        if (!node.contains("children")) return;
+        const Json& list = node["children"];
         if (!list.is_array()) {
             Report(object.Path(), "\"children\" must be a list");
             return;
@@ -252,13 +252,13 @@ private:
         for (const Json& child : list) Build(child, &object, nullptr);
     }
 
-    GameObject* BuildInstance(const Json& spec, GameObject* parent, Scene* scene) {
-        std::string where = OwnPath(spec, parent);
-        if (!spec["prefab"].is_string()) {
+    GameObject* BuildInstance(const Json& node, GameObject* parent, Scene* scene) {
+        std::string where = OwnPath(node, parent);
+        if (!node["prefab"].is_string()) {
             Report(where, "\"prefab\" must be a file path");
             return nullptr;
         }
-        std::string prefab = spec["prefab"].get<std::string>();
+        std::string prefab = node["prefab"].get<std::string>();
         // Normalised, so that "prefabs/../prefabs/x.json" is seen to be the file being built.
         std::string path = std::filesystem::path(Assets::Resolve(prefab)).lexically_normal().string();
         for (const std::string& open : files_) {
@@ -283,10 +283,10 @@ private:
         }
         // The instance's own settings and overrides speak of the instance: "./" is its root.
         context_.SetFileRoot(root);
-        ApplyObjectSettings(*root, spec);
-        BuildComponents(*root, spec);
-        ApplyOverrides(*root, spec);
-        BuildChildren(*root, spec);
+        ApplyObjectSettings(*root, node);
+        BuildComponents(*root, node);
+        ApplyOverrides(*root, node);
+        BuildChildren(*root, node);
         context_.SetFileRoot(outerRoot);
         return root;
     }
@@ -305,9 +305,9 @@ private:
         return root;
     }
 
-    void ApplyOverrides(GameObject& root, const Json& spec) {
-        if (!spec.contains("overrides")) return;
-        const Json& list = spec["overrides"];
+    void ApplyOverrides(GameObject& root, const Json& node) {
+        if (!node.contains("overrides")) return;
+        const Json& list = node["overrides"];
         if (!list.is_array()) {
             Report(root.Path(), "\"overrides\" must be a list");
             return;
@@ -325,6 +325,8 @@ private:
                 continue;
             }
             ApplyObjectSettings(*target, entry);
+            // An instance may add components to a child of its prefab.
+            BuildComponents(*target, entry);
             if (!entry.contains("component")) continue;
             const TypeInfo* type = entry["component"].is_string() ? TypeRegistry::Get().Find(entry["component"].get<std::string>()) : nullptr;
             Component* component = type ? target->GetComponent(*type) : nullptr;
@@ -347,17 +349,17 @@ private:
         }
     }
 
-    void CheckKeys(const Json& spec, const std::set<std::string>& allowed, const std::string& where) {
-        for (const auto& [key, value] : spec.items()) {
+    void CheckKeys(const Json& node, const std::set<std::string>& allowed, const std::string& where) {
+        for (const auto& [key, value] : node.items()) {
             if (!allowed.count(key)) Report(where, "unknown key \"" + key + "\"");
         }
     }
 
     static std::string ParentPath(GameObject* parent) { return parent ? parent->Path() : "/"; }
-    // Returns the path the object described by `spec` will have (its parent's when it names none).
-    static std::string OwnPath(const Json& spec, GameObject* parent) {
-        if (!spec.contains("name") || !spec["name"].is_string()) return ParentPath(parent);
-        return (parent ? parent->Path() : std::string()) + "/" + spec["name"].get<std::string>();
+    // Returns the path the object described by `node` will have (its parent's when it names none).
+    static std::string OwnPath(const Json& node, GameObject* parent) {
+        if (!node.contains("name") || !node["name"].is_string()) return ParentPath(parent);
+        return (parent ? parent->Path() : std::string()) + "/" + node["name"].get<std::string>();
     }
     std::string Label(const std::string& objectPath) const { return files_.back() + ": " + objectPath; }
     void Report(const std::string& objectPath, const std::string& message) {
@@ -395,9 +397,9 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(const Json& document, const std::st
         }
     }
     Builder builder(context, fileLabel);
-    for (const Json& spec : document["objects"]) {
+    for (const Json& node : document["objects"]) {
         context.SetFileRoot(nullptr);
-        builder.Build(spec, nullptr, scene.get());
+        builder.Build(node, nullptr, scene.get());
     }
     context.SetFileRoot(nullptr);
     context.ResolveAll();

@@ -18,26 +18,26 @@ struct RectSpec {
     Vec3 scale{1, 1, 1};
 };
 
-Json ToJson(const std::string& name, const RectSpec& spec, Json children = Json::array()) {
-    Json rect = {{"anchorMin", {spec.anchorMin.x, spec.anchorMin.y}},
-                 {"anchorMax", {spec.anchorMax.x, spec.anchorMax.y}},
-                 {"pivot", {spec.pivot.x, spec.pivot.y}},
-                 {"sizeDelta", {spec.sizeDelta.x, spec.sizeDelta.y}},
-                 {"anchoredPosition", {spec.anchored.x, spec.anchored.y}}};
+Json ToJson(const std::string& name, const RectSpec& layout, Json children = Json::array()) {
+    Json rect = {{"anchorMin", {layout.anchorMin.x, layout.anchorMin.y}},
+                 {"anchorMax", {layout.anchorMax.x, layout.anchorMax.y}},
+                 {"pivot", {layout.pivot.x, layout.pivot.y}},
+                 {"sizeDelta", {layout.sizeDelta.x, layout.sizeDelta.y}},
+                 {"anchoredPosition", {layout.anchored.x, layout.anchored.y}}};
     Json object = Element(name, rect, Json::array(), std::move(children));
-    object["scale"] = {spec.scale.x, spec.scale.y, spec.scale.z};
+    object["scale"] = {layout.scale.x, layout.scale.y, layout.scale.z};
     return object;
 }
 
-GameObject& Create(const std::string& name, GameObject& parent, const RectSpec& spec) {
+GameObject& Create(const std::string& name, GameObject& parent, const RectSpec& layout) {
     GameObject& object = GameObject::Create(name, &parent);
     auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = spec.anchorMin;
-    rect.anchorMax = spec.anchorMax;
-    rect.pivot = spec.pivot;
-    rect.sizeDelta = spec.sizeDelta;
-    object.transform().SetLocalScale(spec.scale);
-    rect.SetAnchoredPosition(spec.anchored);
+    rect.anchorMin = layout.anchorMin;
+    rect.anchorMax = layout.anchorMax;
+    rect.pivot = layout.pivot;
+    rect.sizeDelta = layout.sizeDelta;
+    object.transform().SetLocalScale(layout.scale);
+    rect.SetAnchoredPosition(layout.anchored);
     return object;
 }
 
