@@ -6,7 +6,8 @@ class TypeRegistry;
 
 namespace game {
 
-// Registers the component types of the services module (ads facade, preferences owner).
+// Registers the component types of the services module: ads facade and triggers, preferences
+// owner, push messages, consent and privacy.
 void RegisterServicesTypes(engine::TypeRegistry& registry);
 
 }  // namespace game

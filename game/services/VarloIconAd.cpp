@@ -1,0 +1,39 @@
+#include "game/services/VarloIconAd.h"
+
+#include "engine/core/Log.h"
+#include "game/services/AdTriggerSupport.h"
+
+namespace game {
+
+void VarloIconAd::Describe(engine::TypeBuilder<VarloIconAd>& t) {
+    t.field("sceneIndex", &VarloIconAd::sceneIndex);
+}
+
+void VarloIconAd::OnEnable() { EnableWork(); }
+
+void VarloIconAd::OnDisable() { DisableWork(); }
+
+void VarloIconAd::EnableWork() {
+    if (VarloAds* ads = AdTriggerSupport::Facade(sceneIndex)) ads->ShowAdIcon(&gameObject());
+    StopCoroutine(cycle_);
+    if (gameObject().activeInHierarchy()) cycle_ = StartCoroutine(RefreshCycle());
+    engine::Log::Info("VarloIconAd OnEnable");
+}
+
+void VarloIconAd::DisableWork() {
+    if (VarloAds* ads = AdTriggerSupport::Facade(sceneIndex)) ads->HideAdIcon(&gameObject());
+    StopCoroutine(cycle_);
+    engine::Log::Info("VarloIconAdOnDisable");
+}
+
+engine::Routine VarloIconAd::RefreshCycle() {
+    while (true) {
+        co_await engine::WaitForSeconds{kShownSeconds};
+        VarloAds* ads = AdTriggerSupport::Facade(sceneIndex);
+        if (ads) ads->HideAdIcon(&gameObject());
+        co_await engine::WaitForSeconds{kHiddenSeconds};
+        if ((ads = AdTriggerSupport::Facade())) ads->ShowAdIcon(&gameObject());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Draws the pictures of the first scene into assets/streaming, each named with the game's
+file-name prefix: the two consent screens (box not ticked, box ticked) and the splash.
+
+    tools/make_consent_pictures.py [--prefix Zelvora] [--out assets/streaming]
+
+Needs python3-pil and fonts-dejavu-core. The output is the same on every run."""
+
+import argparse
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+WIDTH, HEIGHT = 1280, 720
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+BACKGROUND = (18, 32, 52)
+PANEL = (240, 243, 247)
+INK = (24, 30, 40)
+ACCENT = (255, 176, 32)
+GREEN = (46, 160, 67)
+
+CONSENT_TEXT = [
+    "We care about your privacy.",
+    "Zelvora is free because it shows ads. Our ad partners may use your",
+    "device's advertising identifier to show ads that suit you and to count them.",
+    "Gameplay events are reported without your name or contact details.",
+    "Read the privacy policy to learn more. You can change your choice at any",
+    "time from the privacy panel.",
+]
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size)
+
+
+def centred(draw, y, text, face, fill):
+    width = draw.textlength(text, font=face)
+    draw.text(((WIDTH - width) / 2, y), text, font=face, fill=fill)
+
+
+def consent(ticked):
+    picture = Image.new("RGB", (WIDTH, HEIGHT), BACKGROUND)
+    draw = ImageDraw.Draw(picture)
+    draw.rounded_rectangle((140, 60, WIDTH - 140, HEIGHT - 60), radius=28, fill=PANEL)
+    centred(draw, 90, "Before you play", font("DejaVuSans-Bold.ttf", 48), INK)
+    body = font("DejaVuSans.ttf", 24)
+    for row, line in enumerate(CONSENT_TEXT):
+        draw.text((200, 180 + row * 38), line, font=body, fill=INK)
+    # The tick box and its label.
+    box = (200, 430, 250, 480)
+    draw.rectangle(box, outline=INK, width=4, fill=(255, 255, 255))
+    if ticked:
+        draw.line((210, 455, 223, 470), fill=GREEN, width=8)
+        draw.line((223, 470, 243, 438), fill=GREEN, width=8)
+    draw.text((270, 436), "I agree to the use of my data for ads", font=font("DejaVuSans.ttf", 28), fill=INK)
+    # The confirm button: live only once the box is ticked.
+    button = (WIDTH / 2 - 170, 530, WIDTH / 2 + 170, 610)
+    draw.rounded_rectangle(button, radius=20, fill=GREEN if ticked else (170, 176, 186))
+    centred(draw, 548, "Confirm", font("DejaVuSans-Bold.ttf", 36), (255, 255, 255))
+    return picture
+
+
+def splash():
+    picture = Image.new("RGB", (WIDTH, HEIGHT), BACKGROUND)
+    draw = ImageDraw.Draw(picture)
+    # A parking bay under the title.
+    for x in range(340, 941, 150):
+        draw.rectangle((x, 430, x + 10, 600), fill=(230, 230, 230))
+    draw.rectangle((340, 590, 950, 600), fill=(230, 230, 230))
+    draw.rounded_rectangle((505, 470, 635, 570), radius=18, fill=ACCENT)
+    centred(draw, 200, "ZELVORA", font("DejaVuSans-Bold.ttf", 120), ACCENT)
+    centred(draw, 345, "Park it. Lift it. Drive the storm.", font("DejaVuSans.ttf", 36), (235, 240, 245))
+    return picture
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--prefix", default="Zelvora")
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "streaming"))
+    args = parser.parse_args()
+    if "/" in args.prefix or "\\" in args.prefix:
+        parser.error("the prefix is joined to file names and may not hold a separator")
+    os.makedirs(args.out, exist_ok=True)
+    for name, picture in (("ConsentS1.jpg", consent(False)), ("ConsentS2.jpg", consent(True)), ("UserSplash.jpg", splash())):
+        picture.save(os.path.join(args.out, args.prefix + name), "JPEG", quality=88, optimize=True)
+
+
+if __name__ == "__main__":
+    main()
