@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -17,6 +18,7 @@ namespace {
 struct PlatformState {
     bool headless = true;
     std::string dataFolder;
+    std::string streamingFolder;
     PlatformKind kind = PlatformKind::Desktop;
     bool clockSet = false;
     std::int64_t clockStartUnixNs = 0;
@@ -61,7 +63,17 @@ const std::string& Platform::DataFolder() {
     return state.dataFolder;
 }
 
-std::string Platform::StreamingAssetsFolder() { return Assets::Resolve("streaming"); }
+std::string Platform::StreamingAssetsFolder() {
+    if (!State().streamingFolder.empty()) return State().streamingFolder;
+#ifdef ZELVORA_STREAMING_FOLDER
+    // The build tree's folder holds the texts enciphered by the build; a moved asset folder
+    // (ZELVORA_ASSETS) carries its own.
+    if (const char* moved = std::getenv("ZELVORA_ASSETS"); !moved || !*moved) return ZELVORA_STREAMING_FOLDER;
+#endif
+    return Assets::Resolve("streaming");
+}
+
+void Platform::SetStreamingAssetsFolder(std::string folder) { State().streamingFolder = std::move(folder); }
 
 void Platform::OpenURL(const std::string& address) {
     if (State().headless) {
@@ -73,7 +85,19 @@ void Platform::OpenURL(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0) Log::Error("open address failed: " + std::string(SDL_GetError()));
 }
 
-void Platform::Vibrate() { Log::Info("vibrate"); }
+namespace {
+std::function<void()>& Vibrator() {
+    static std::function<void()> vibrator;
+    return vibrator;
+}
+}  // namespace
+
+void Platform::Vibrate() {
+    Log::Info("vibrate");
+    if (!Headless() && Vibrator()) Vibrator()();
+}
+
+void Platform::SetVibrator(std::function<void()> vibrator) { Vibrator() = std::move(vibrator); }
 
 void Platform::Quit() {
     Log::Info("quit");

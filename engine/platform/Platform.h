@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,11 +30,15 @@ public:
     static const std::string& DataFolder();
     // The read-only folder shipped with the game (consent pictures, privacy text).
     static std::string StreamingAssetsFolder();
+    // Moves the read-only folder elsewhere (tests); empty: back to the default.
+    static void SetStreamingAssetsFolder(std::string folder);
 
     // Opens an address in the browser or store application (no shell in between).
     static void OpenURL(const std::string& address);
     // Vibrates the device once.
     static void Vibrate();
+    // Sets what Vibrate does besides its log line when windowed (the window's controller rumble).
+    static void SetVibrator(std::function<void()> vibrator);
     // Ends the run after the current frame.
     static void Quit();
 

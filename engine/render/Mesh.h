@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+// An axis-aligned box.
+struct Bounds {
+    Vec3 min{0, 0, 0};
+    Vec3 max{0, 0, 0};
+    Vec3 Center() const { return (min + max) * 0.5f; }
+    // Returns the box around this box after a transform.
+    Bounds Transformed(const Mat4& matrix) const;
+    // Grows the box to hold another.
+    void Encapsulate(const Bounds& other);
+};
+
+// Triangles with positions, normals and texture coordinates, in the object's own space.
+// Primitive meshes (box, cylinder, sphere, plane, quad, ramp) are built in code; generated
+// meshes (road strips, terrain) come from JSON files that tools write.
+class Mesh : public Asset {
+public:
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+
+    // Returns a shared primitive mesh by name ("Box" or "Cube", "Cylinder", "Sphere", "Plane",
+    // "Quad", "Ramp"), or nullptr for an unknown name.
+    static std::shared_ptr<Mesh> Primitive(std::string_view name);
+    // Loads a mesh file: {"positions": [x, y, z, ...], "normals": [...], "uvs": [u, v, ...],
+    // "indices": [...]}, or {"strip": {"points": [[x, y, z], ...], "width": w}} for a road
+    // strip, or {"terrain": {"size": [w, d], "heights": [[...], ...]}} for a height grid.
+    // Throws std::runtime_error naming the file and the fault.
+    static std::shared_ptr<Mesh> LoadAsset(const std::string& absolutePath);
+    static std::shared_ptr<Mesh> FromJson(const Json& description);
+
+    // A road strip of `width` along a polyline (at least two points), u across, v along.
+    static std::shared_ptr<Mesh> Strip(const std::vector<Vec3>& points, float width);
+    // A terrain of `size` (x by z) over a grid of heights (rows along z, at least 2 x 2).
+    static std::shared_ptr<Mesh> Terrain(Vec2 size, const std::vector<std::vector<float>>& heights);
+
+    // Returns the bounds of the positions.
+    const Bounds& bounds() const { return bounds_; }
+    // Recomputes the bounds and, when they are missing, flat normals; call after editing.
+    void RecalculateBounds();
+    void RecalculateNormals();
+    // Throws std::runtime_error when the arrays do not fit together.
+    void Validate() const;
+    std::size_t triangleCount() const { return indices.size() / 3; }
+
+private:
+    Bounds bounds_;
+};
+
+// A mesh field names a primitive ("Box") or a mesh file under the asset folder.
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>, void> {
+    static Json Encode(const std::shared_ptr<Mesh>& mesh) { return mesh ? Json(mesh->AssetName()) : Json(nullptr); }
+    static void Decode(std::shared_ptr<Mesh>& mesh, const Json& j, LoadContext& ctx);
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshFilter;
+
+// Draws the mesh of the MeshFilter on the same object with its materials (one material for
+// the whole mesh; further materials are kept for the dump and for the game to change).
+class MeshRenderer : public Renderer {
+public:
+    static void Describe(TypeBuilder<MeshRenderer>& t) { t.base<Renderer>(); }
+
+    // Returns the mesh to draw, or nullptr when the object has no MeshFilter or no mesh.
+    const Mesh* mesh() const;
+    Bounds WorldBounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,391 @@
+// The UI half of GlRenderer: canvases by sort order, their images, labels and camera views,
+// masks as scissor rectangles, then the overlay.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/gl/GlRendererParts.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr int kTextKeepFrames = 120;
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool SameRect(const UiRect& a, const UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+const UiRect kScreen{0, 0, 1280, 720};
+
+// Where a radial fill sweeps from: the centre (in 0..1 of the rect) and the start angle.
+void RadialStart(FillMethod method, int origin, Vec2& center, float& startDegrees, float& sweepDegrees) {
+    origin = ((origin % 4) + 4) % 4;
+    if (method == FillMethod::Radial360) {
+        static const float starts[4] = {-90, 0, 90, 180};
+        center = {0.5f, 0.5f};
+        startDegrees = starts[origin];
+        sweepDegrees = 360;
+    } else if (method == FillMethod::Radial180) {
+        static const Vec2 centers[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const float starts[4] = {180, 90, 0, -90};
+        center = centers[origin];
+        startDegrees = starts[origin];
+        sweepDegrees = 180;
+    } else {
+        static const Vec2 centers[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static const float starts[4] = {90, 0, -90, 180};
+        center = centers[origin];
+        startDegrees = starts[origin];
+        sweepDegrees = 90;
+    }
+}
+
+// Returns where a ray from `c` at `degrees` leaves the unit square.
+Vec2 EdgePoint(Vec2 c, float degrees) {
+    float a = glm::radians(degrees);
+    Vec2 d{std::cos(a), std::sin(a)};
+    float t = 1e9f;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) continue;
+        float edge = d[axis] > 0 ? 1.0f : 0.0f;
+        float hit = (edge - c[axis]) / d[axis];
+        if (hit >= 0) t = std::min(t, hit);
+    }
+    if (t > 1e8f) t = 0;
+    return glm::clamp(c + d * t, Vec2{0, 0}, Vec2{1, 1});
+}
+
+}  // namespace
+
+TextCache::TextCache() {
+    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!ready_) Log::Error(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture);
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(const std::string& family, int pixelSize) {
+    auto key = std::make_pair(family, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // Only names of the font folder's files are taken, so a scene cannot point elsewhere.
+    std::string file = family.find('/') == std::string::npos && family.find("..") == std::string::npos
+                           ? std::string(kFontFolder) + family + ".ttf"
+                           : std::string();
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) file = std::string(kFontFolder) + "DejaVuSans.ttf";
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) Log::Error("cannot open the font " + file + ": " + TTF_GetError());
+    fonts_[key] = font;
+    return font;
+}
+
+const TextCache::Entry* TextCache::Get(const std::string& text, const std::string& font, int pixelSize,
+                                       int wrapWidth, int align) {
+    if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
+    pixelSize = std::min(pixelSize, 512);
+    auto key = std::make_tuple(text, font, pixelSize, wrapWidth, align);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(font, pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                  : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (!drawn) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return nullptr;
+    Entry entry;
+    entry.width = rgba->w;
+    entry.height = rgba->h;
+    entry.lastFrame = frame_;
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return &(entries_[key] = entry);
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastFrame > kTextKeepFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::FlushUi() {
+    if (uiPending_.empty()) return;
+    SetScissor(uiClip_, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiPendingTexture_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiPending_.size() * sizeof(float)), uiPending_.data(),
+                 GL_STREAM_DRAW);
+    auto count = static_cast<GLsizei>(uiPending_.size() / 9);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    CountDraw(count / 3);
+    uiPending_.clear();
+}
+
+void GlRenderer::UiTriangles(const std::vector<float>& vertices, unsigned texture) {
+    if (vertices.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    auto count = static_cast<GLsizei>(vertices.size() / 9);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    CountDraw(count / 3);
+}
+
+void GlRenderer::SetScissor(const UiRect& clip, int, int) {
+    if (SameRect(clip, kScreen)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    int x0 = static_cast<int>(std::floor(clip.x * canvasToPixels_.x));
+    int y0 = static_cast<int>(std::floor(clip.y * canvasToPixels_.y));
+    int x1 = static_cast<int>(std::ceil((clip.x + clip.width) * canvasToPixels_.x));
+    int y1 = static_cast<int>(std::ceil((clip.y + clip.height) * canvasToPixels_.y));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlRenderer::UiQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c, unsigned texture) {
+    if (texture != uiPendingTexture_) {
+        FlushUi();
+        uiPendingTexture_ = texture;
+    }
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    uiPending_.insert(uiPending_.end(),
+                      {x0, y0, 0, uv0.x, uv0.y, c.r, c.g, c.b, c.a, x1, y0, 0, uv1.x, uv0.y, c.r, c.g, c.b, c.a,
+                       x1, y1, 0, uv1.x, uv1.y, c.r, c.g, c.b, c.a, x0, y0, 0, uv0.x, uv0.y, c.r, c.g, c.b, c.a,
+                       x1, y1, 0, uv1.x, uv1.y, c.r, c.g, c.b, c.a, x0, y1, 0, uv0.x, uv1.y, c.r, c.g, c.b, c.a});
+}
+
+void GlRenderer::DrawCanvases(int width, int height) {
+    struct Root {
+        int order;
+        int sequence;
+        GameObject* object;
+    };
+    std::vector<Root> roots;
+    int sequence = 0;
+    Engine* engine = Engine::TryGet();
+    if (!engine) return;
+    for (Scene* scene : engine->scenes().LoadedScenes()) {
+        scene->VisitObjects([&](GameObject& object) {
+            if (!object.activeInHierarchy()) return true;
+            auto* canvas = object.GetComponent<Canvas>();
+            if (canvas && canvas->isActiveAndEnabled() && Canvas::RootCanvasOf(object) == canvas) {
+                roots.push_back({canvas->sortingOrder, sequence++, &object});
+            }
+            return true;
+        });
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+
+    Program& p = programs_->color;
+    glUseProgram(p.id);
+    Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(p["uTex"], 0);
+    glUniform1i(p["uRound"], 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiPending_.clear();
+    uiPendingTexture_ = whiteTexture_;
+    uiClip_ = kScreen;
+    for (const Root& root : roots) {
+        DrawUiTree(*root.object, RectTransform::ParentFrameOf(*root.object), false, kScreen, width, height);
+    }
+    FlushUi();
+    text_->EndFrame();
+}
+
+void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame, bool insideCanvas, UiRect clip,
+                            int width, int height) {
+    if (!object.activeInHierarchy()) return;
+    UiFrame frame = RectTransform::StepFrame(parentFrame, object, insideCanvas);
+    UiRect rect = frame.Rect();
+    auto* mask = object.GetComponent<RectMask2D>();
+    if (mask && mask->enabled()) clip = Intersect(clip, rect);
+    auto useClip = [&] {
+        if (!SameRect(clip, uiClip_)) {
+            FlushUi();
+            uiClip_ = clip;
+        }
+    };
+    if (clip.width > 0 && clip.height > 0) {
+        for (const auto& component : object.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (!graphic || !graphic->enabled()) continue;
+            Color color = graphic->EffectiveColor();
+            if (color.a <= 0) continue;
+            useClip();
+            if (auto* image = dynamic_cast<Image*>(graphic)) {
+                unsigned texture = image->sprite ? TextureForFile(image->sprite->path()) : whiteTexture_;
+                UiRect r = rect;
+                if (image->preserveAspect && image->sprite && image->sprite->height() > 0 && r.height > 0) {
+                    float aspect = static_cast<float>(image->sprite->width()) / static_cast<float>(image->sprite->height());
+                    if (r.width / r.height > aspect) {
+                        float w = r.height * aspect;
+                        r.x += (r.width - w) * 0.5f;
+                        r.width = w;
+                    } else {
+                        float h = r.width / aspect;
+                        r.y += (r.height - h) * 0.5f;
+                        r.height = h;
+                    }
+                }
+                float amount = image->fillAmount();
+                if (image->type != ImageType::Filled || amount >= 1) {
+                    UiQuad(r, {0, 1}, {1, 0}, color, texture);
+                } else if (amount <= 0) {
+                    // nothing shows
+                } else if (image->fillMethod == FillMethod::Horizontal || image->fillMethod == FillMethod::Vertical) {
+                    int axis = image->fillMethod == FillMethod::Horizontal ? 0 : 1;
+                    bool fromFar = image->fillOrigin == 1;
+                    Vec2 lo{0, 0}, hi{1, 1};
+                    if (fromFar) lo[axis] = 1 - amount;
+                    else hi[axis] = amount;
+                    UiRect part{r.x + lo.x * r.width, r.y + lo.y * r.height, (hi.x - lo.x) * r.width,
+                                (hi.y - lo.y) * r.height};
+                    UiQuad(part, {lo.x, 1 - lo.y}, {hi.x, 1 - hi.y}, color, texture);
+                } else {
+                    Vec2 center;
+                    float start = 0, sweep = 360;
+                    RadialStart(image->fillMethod, image->fillOrigin, center, start, sweep);
+                    // The fan's angles: even steps plus the rect's corners, so edges stay straight.
+                    float end = start - sweep * amount;
+                    std::vector<float> angles;
+                    const int steps = 48;
+                    for (int i = 0; i <= steps; ++i) angles.push_back(start + (end - start) * static_cast<float>(i) / steps);
+                    for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+                        Vec2 d = corner - center;
+                        if (glm::length(d) < 1e-6f) continue;
+                        float a = glm::degrees(std::atan2(d.y, d.x));
+                        for (float k : {-720.0f, -360.0f, 0.0f, 360.0f}) {
+                            if (a + k < start && a + k > end) angles.push_back(a + k);
+                        }
+                    }
+                    std::sort(angles.begin(), angles.end(), std::greater<float>());
+                    if (texture != uiPendingTexture_) {
+                        FlushUi();
+                        uiPendingTexture_ = texture;
+                    }
+                    auto vertex = [&](Vec2 n) {
+                        uiPending_.insert(uiPending_.end(), {r.x + n.x * r.width, r.y + n.y * r.height, 0, n.x, 1 - n.y,
+                                                             color.r, color.g, color.b, color.a});
+                    };
+                    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+                        vertex(center);
+                        vertex(EdgePoint(center, angles[i]));
+                        vertex(EdgePoint(center, angles[i + 1]));
+                    }
+                }
+            } else if (auto* label = dynamic_cast<Text*>(graphic)) {
+                DrawText(label->text, label->font, label->fontSize, static_cast<int>(label->alignment), rect, color,
+                         frame.scale.y, width, height);
+            } else if (auto* view = dynamic_cast<CameraView*>(graphic)) {
+                Camera* camera = view->camera.Get();
+                auto it = camera ? targets_.find(camera) : targets_.end();
+                if (it != targets_.end()) UiQuad(rect, {0, 0}, {1, 1}, color, it->second->color);
+            }
+        }
+    }
+    for (const auto& child : object.children()) DrawUiTree(*child, frame, insideCanvas, clip, width, height);
+}
+
+void GlRenderer::DrawText(const std::string& text, const std::string& font, int fontSize, int alignment,
+                          const UiRect& rect, Color color, float scaleY, int, int) {
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * std::abs(scaleY) * canvasToPixels_.y));
+    int wrap = static_cast<int>(std::max(0.0f, rect.width * canvasToPixels_.x));
+    int horizontal = ((alignment % 3) + 3) % 3;
+    int vertical = std::clamp(alignment / 3, 0, 2);
+    const TextCache::Entry* entry = text_->Get(text, font, pixelSize, wrap > 0 ? wrap : 0, horizontal);
+    if (!entry) return;
+    float w = static_cast<float>(entry->width) / canvasToPixels_.x;
+    float h = static_cast<float>(entry->height) / canvasToPixels_.y;
+    float x = horizontal == 0 ? rect.x : horizontal == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
+    float y = vertical == 0 ? rect.y + rect.height - h : vertical == 1 ? rect.y + (rect.height - h) * 0.5f : rect.y;
+    // Whole pixels keep the glyphs sharp.
+    x = std::round(x * canvasToPixels_.x) / canvasToPixels_.x;
+    y = std::round(y * canvasToPixels_.y) / canvasToPixels_.y;
+    UiQuad({x, y, w, h}, {0, 1}, {1, 0}, color, entry->texture);
+}
+
+void GlRenderer::DrawOverlay(int width, int height) {
+    const auto& items = Overlay::Collect();
+    if (items.empty()) return;
+    Program& p = programs_->color;
+    glUseProgram(p.id);
+    Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
+    glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(p["uRound"], 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiClip_ = kScreen;
+    uiPendingTexture_ = whiteTexture_;
+    for (const OverlayItem& item : items) {
+        if (item.fill.a > 0) UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, whiteTexture_);
+        if (!item.text.empty()) {
+            DrawText(item.text, "DejaVuSans", item.fontSize, static_cast<int>(TextAnchor::MiddleCenter), item.rect,
+                     item.textColor, 1, width, height);
+        }
+    }
+    FlushUi();
+}
+
+}  // namespace engine

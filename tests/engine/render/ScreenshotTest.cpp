@@ -1,0 +1,184 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/render/RenderTestSupport.h"
+
+// Mesa's drivers keep a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:<unknown module>\n";
+}
+
+namespace engine::rendertest {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    p.width = rgba->w;
+    p.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+// Mean difference per channel, and the share of pixels where some channel differs by more
+// than 48 (a moved edge, a missing object).
+void Compare(const Picture& a, const Picture& b, double& mean, double& badShare) {
+    double sum = 0;
+    long bad = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 48) ++bad;
+    }
+    double pixels = static_cast<double>(a.rgba.size() / 4);
+    mean = sum / (pixels * 3);
+    badShare = static_cast<double>(bad) / pixels;
+}
+
+double Brightness(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+            sum += px[0] + px[1] + px[2];
+            ++n;
+        }
+    }
+    return n ? sum / n : 0;
+}
+
+class ScreenshotTest : public RenderTest {
+public:
+    // Loads a fixture, runs `setup`, draws two frames offscreen and returns the picture.
+    Picture Shoot(const std::string& scene, const std::function<void()>& setup) {
+        EXPECT_TRUE(engine.scenes().LoadFileNow(Fixture(scene)));
+        RenderSystem* render = nullptr;
+        try {
+            render = &engine.AddSystem(RenderSystem::CreateOffscreen(kWidth, kHeight));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "no offscreen rendering: " << e.what();
+            return {};
+        }
+        if (setup) setup();
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+        Picture p;
+        p.width = kWidth;
+        p.height = kHeight;
+        int w = 0, h = 0;
+        p.rgba = render->Pixels(w, h);
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return p;
+    }
+
+    // Compares with the stored reference; ZELVORA_UPDATE_REFERENCES=1 stores the picture instead.
+    void MatchesReference(const Picture& shot, const std::string& reference) {
+        const std::string path = Fixture(reference);
+        if (const char* update = std::getenv("ZELVORA_UPDATE_REFERENCES"); update && *update == '1') {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(shot.rgba.data()), shot.width,
+                                                                shot.height, 32, shot.width * 4, SDL_PIXELFORMAT_ABGR8888);
+            IMG_SavePNG(s, path.c_str());
+            SDL_FreeSurface(s);
+            return;
+        }
+        Picture stored = Load(path);
+        ASSERT_EQ(stored.width, shot.width) << "no reference picture " << path;
+        ASSERT_EQ(stored.height, shot.height);
+        double mean = 0, bad = 0;
+        Compare(stored, shot, mean, bad);
+        EXPECT_LT(mean, 3.0) << reference;
+        EXPECT_LT(bad, 0.01) << reference;
+    }
+};
+
+struct ShotCase {
+    const char* name;
+    const char* scene;
+    std::function<void()> setup;
+    const char* reference;
+};
+
+class ShotTest : public ScreenshotTest, public ::testing::WithParamInterface<int> {};
+
+const ShotCase& CaseAt(int i) {
+    static const ShotCase cases[] = {
+        {"lit boxes", "world.json", nullptr, "world.png"},
+        {"flash sky", "world.json", [] { RenderSettings::Skybox()->SetFloat(Material::kExposure, 1.4f); }, "world_flash.png"},
+        {"storm light", "world.json",
+         [] {
+             GameObject::Find("Sun")->SetActive(false);
+             GameObject* storm = nullptr;
+             for (auto& root : Engine::Get().scenes().ActiveScene()->roots()) {
+                 if (root->name() == "StormLight") storm = root.get();
+             }
+             storm->SetActive(true);
+         },
+         "world_storm.png"},
+        {"ui", "ui.json", nullptr, "ui.png"},
+        {"ui full bar", "ui.json", [] { GameObject::Find("Bar")->GetComponent<Image>()->SetFillAmount(1.0f); }, "ui_full_bar.png"},
+    };
+    return cases[i];
+}
+
+TEST_P(ShotTest, MatchesStoredPicture) {
+    const ShotCase& c = CaseAt(GetParam());
+    SCOPED_TRACE(c.name);
+    MatchesReference(Shoot(c.scene, c.setup), c.reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ShotTest, ::testing::Range(0, 5));
+
+TEST_F(ScreenshotTest, SkyExposureBrightensTheSky) {
+    Picture normal = Shoot("world.json", nullptr);
+    RenderSettings::Skybox()->SetFloat(Material::kExposure, 1.4f);
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    Picture flash{kWidth, kHeight, engine.GetSystem<RenderSystem>()->Pixels(w, h)};
+    EXPECT_GT(Brightness(flash, 0, 0, kWidth, 30), Brightness(normal, 0, 0, kWidth, 30) * 1.2);
+}
+
+TEST_F(ScreenshotTest, HalfFilledBarCoversHalfItsRect) {
+    Picture p = Shoot("ui.json", nullptr);
+    // The bar spans canvas x 340..940 at y 500..540: 85..235 by 45..55 in the 320x180 picture.
+    auto green = [&](int x, int y) {
+        const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+        return px[1] > 180 && px[0] < 100;
+    };
+    EXPECT_TRUE(green(100, 65));
+    EXPECT_TRUE(green(155, 65));
+    EXPECT_FALSE(green(165, 65));
+    EXPECT_FALSE(green(220, 65));
+}
+
+}  // namespace
+}  // namespace engine::rendertest
