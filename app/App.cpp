@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/BuildTable.h"
+#include "app/FrameBench.h"
+#include "app/Presentation.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/audio/Audio.h"
@@ -20,16 +23,28 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "addons/tween/TweenSystem.h"
+#include "addons/minimap/MinimapTypes.h"
+#include "addons/touchaxes/TouchAxesSystem.h"
+#include "addons/touchaxes/TouchAxesTypes.h"
+#include "addons/vehicle/VehicleTypes.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
 #include "sdk/ads/Ads.h"
+#include "sdk/push/Push.h"
 
 namespace app {
 namespace {
@@ -47,6 +62,12 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAudioTypes(registry);
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterAnimTypes(registry);
+    vehicle::RegisterVehicleTypes(registry);
+    minimap::RegisterMinimapTypes(registry);
+    touchaxes::RegisterTouchAxesTypes(registry);
     game::RegisterGameTypes(registry);
 }
 
@@ -150,6 +171,11 @@ private:
             if (!script.error.empty()) return UsageError(script.error);
             script_ = std::move(script.events);
         }
+        if (!options_.pushPath.empty()) {
+            std::string error;
+            push_ = sdk::Push::LoadMessageFile(options_.pushPath, error);
+            if (!push_) return UsageError(error);
+        }
         return 0;
     }
 
@@ -158,18 +184,38 @@ private:
         FirstScene first = ResolveFirstScene(options_.scene, engine.scenes());
         if (!first.error.empty()) return UsageError(first.error);
         if (!options_.inputPath.empty()) player_ = &engine.AddSystem(std::make_unique<InputPlayer>(script_));
+        engine::WindowSystem* window = nullptr;
         if (!options_.headless) {
             try {
-                engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
-                                                                        options_.fullscreen));
+                window = &engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
+                                                                                  options_.fullscreen));
             } catch (const std::exception& e) {
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
             }
         }
         engine.AddSystem(std::make_unique<engine::EventSystem>());
+        engine.AddSystem(std::make_unique<engine::ControlBindings>(GameControlBindings()));
+        // Frames are drawn only when someone looks at them: a window, screenshots or a bench.
+        try {
+            if (window) render_ = &engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
+            else if (!options_.screenshots.empty() || options_.benchFrames) {
+                render_ = &engine.AddSystem(engine::RenderSystem::CreateOffscreen(options_.windowWidth, options_.windowHeight));
+            }
+        } catch (const std::exception& e) {
+            return UsageError(std::string("cannot draw frames: ") + e.what());
+        }
+        if (render_) {
+            render_->SetMeasureDriver(options_.benchFrames.has_value());
+            ShowAdPlaceholders();
+        }
         tween::TweenSystem::Install();
+        engine::PhysicsWorld::Install();
+        engine::AnimatorSystem::Install();
+        touchaxes::TouchAxesSystem::Install();
         engine::AudioSystem::Install(options_.headless);
         sdk::Ads::Install(engine);
+        sdk::Push::Install(engine);
+        if (push_) sdk::Push::Queue(*push_);
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
         return 0;
@@ -184,6 +230,7 @@ private:
 
     int Loop(engine::Engine& engine) {
         std::set<std::size_t> dumpsWritten;
+        std::set<std::size_t> screenshotsWritten;
         long frames = 0;
         auto last = std::chrono::steady_clock::now();
         if (options_.frames && *options_.frames == 0) return 0;
@@ -197,9 +244,23 @@ private:
             }
             engine::Platform::AdvanceClock(dt);
             engine::Input::BeginFrame();
+            auto frameStart = std::chrono::steady_clock::now();
             engine.Frame(dt);
             ++frames;
             const double unscaledTime = engine.time().unscaledTime;
+            if (options_.benchFrames && render_) {
+                bench_.Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
+                              render_->lastFrame());
+                if (frames >= *options_.benchFrames) {
+                    bench_.Print(options_.windowWidth, options_.windowHeight, render_->RendererName());
+                    return 0;
+                }
+            }
+            for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+                if (screenshotsWritten.count(i) || unscaledTime + kTimeEpsilon < options_.screenshots[i].first) continue;
+                if (render_) render_->SaveScreenshot(options_.screenshots[i].second);
+                screenshotsWritten.insert(i);
+            }
             for (std::size_t i = 0; i < options_.dumpAt.size(); ++i) {
                 if (dumpsWritten.count(i) || unscaledTime + kTimeEpsilon < options_.dumpAt[i].first) continue;
                 engine::StateDump::WriteFile(options_.dumpAt[i].second);
@@ -216,7 +277,10 @@ private:
     const Options& options_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::vector<InputEvent> script_;
+    std::optional<sdk::PushMessage> push_;
     InputPlayer* player_ = nullptr;
+    engine::RenderSystem* render_ = nullptr;
+    FrameBench bench_;
     int untilLogListener_ = 0;
     bool untilLogSeen_ = false;
 };

@@ -60,10 +60,14 @@ std::string HelpText() {
   --seconds S           quit after S seconds of unscaled time
   --until-log TEXT      quit at the end of the frame that writes a log line containing TEXT
   --input FILE          timed input script (JSON array of events)
+  --push FILE           deliver a push message (JSON: sender, data, opened) once messaging is ready
   --log-file PATH       write every log line as "<level> <text>", level debug, info or error
   --dump PATH           at exit, write the state as JSON
   --dump-at S=PATH      the same at S seconds of unscaled time (repeatable)
   --print-prefs         at exit, print every preference, sorted by key
+  --screenshot S=PATH   write a PNG of the frame at S seconds (rendered offscreen when headless;
+                        repeatable)
+  --bench-frames N      render N frames, print frame-time percentiles, draw calls, triangles
   --seed N              seed of the game's random source (default: from the clock)
   --window WxH          window size (default 1280x720)
   --fullscreen          start in full screen
@@ -116,6 +120,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          }},
         {"--until-log", [&](const std::string& v) { o.untilLog.push_back(v); return std::string(); }},
         {"--input", [&](const std::string& v) { o.inputPath = v; return std::string(); }},
+        {"--push", [&](const std::string& v) { o.pushPath = v; return std::string(); }},
         {"--log-file", [&](const std::string& v) { o.logFile = v; return std::string(); }},
         {"--dump", [&](const std::string& v) { o.dumpPath = v; return std::string(); }},
         {"--dump-at", [&](const std::string& v) {
@@ -125,6 +130,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                  return "--dump-at needs S=PATH, got \"" + v + "\"";
              }
              o.dumpAt.emplace_back(seconds, path);
+             return std::string();
+         }},
+        {"--screenshot", [&](const std::string& v) {
+             std::string at, path;
+             double seconds = 0;
+             if (!SplitPair(v, at, path) || path.empty() || !ParseDouble(at, seconds) || seconds < 0) {
+                 return "--screenshot needs S=PATH, got \"" + v + "\"";
+             }
+             o.screenshots.emplace_back(seconds, path);
+             return std::string();
+         }},
+        {"--bench-frames", [&](const std::string& v) {
+             long n = 0;
+             if (!ParseWhole(v, n) || n <= 0) return "--bench-frames needs a positive whole number, got \"" + v + "\"";
+             o.benchFrames = n;
              return std::string();
          }},
         {"--seed", [&](const std::string& v) {
@@ -153,7 +173,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         auto option = withValue.find(arg);
         if (option == withValue.end()) {
-            if (arg == "--screenshot" || arg == "--bench-frames" || arg == "--autoplay" || arg == "--push") {
+            if (arg == "--autoplay") {
                 return fail(arg + " is not available in this build yet");
             }
             return fail("unknown option \"" + arg + "\" (see --help)");

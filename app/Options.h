@@ -21,10 +21,13 @@ struct Options {
     std::optional<double> seconds;
     std::vector<std::string> untilLog;
     std::string inputPath;
+    std::string pushPath;
     std::string logFile;
     std::string dumpPath;
     std::vector<std::pair<double, std::string>> dumpAt;
     bool printPrefs = false;
+    std::vector<std::pair<double, std::string>> screenshots;  // --screenshot S=PATH
+    std::optional<long> benchFrames;
     std::optional<std::uint64_t> seed;
     int windowWidth = 1280;
     int windowHeight = 720;

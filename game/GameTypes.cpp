@@ -2,12 +2,20 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/core/FlagsDump.h"
+#include "game/garage/GarageTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/menus/MenusTypes.h"
+#include "game/objects/ObjectsTypes.h"
 #include "game/services/ServicesTypes.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterServicesTypes(registry);
+    RegisterMenusTypes(registry);
+    RegisterGarageTypes(registry);
+    RegisterLevelTypes(registry);
+    RegisterObjectsTypes(registry);
     InstallCoreDumpSections();
 }
 

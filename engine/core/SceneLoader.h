@@ -14,8 +14,9 @@ namespace engine {
 //   {"name", "tag"?, "layer"?, "active"?, "position"?, "euler"?, "scale"?,
 //    "components": [{"type", "enabled"?, "fields"?: {...}}]?, "children": [object...]?}
 // or a prefab instance {"prefab": "prefabs/x.json", "name"?, "active"?, "position"?, ...,
-//   "overrides": [{"path": "Child/Path", "active"?, "component"?, "fields"?}]?,
-//   "children": [...]?}. A prefab file is {"object": object}.
+//   "overrides": [{"path": "Child/Path", "active"?, "component"?, "fields"?, "components"?}]?,
+//   "children": [...]?}; an override's "components" adds components to that child. A prefab
+// file is {"object": object}.
 // References are object paths: "/Root/Child" from the scene root, "./Child" from the root
 // of the file they are written in (a prefab's root for its own references; "." alone is that
 // root). Every unknown type, field, method or path is an error naming the file and the

@@ -1,0 +1,106 @@
+#include "addons/vehicle/CarCameraRig.h"
+
+#include <cmath>
+
+#include "addons/vehicle/CarController.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace vehicle {
+
+using engine::Quat;
+using engine::Vec3;
+
+void CarCameraRig::Describe(engine::TypeBuilder<CarCameraRig>& t) {
+    t.field("target", &CarCameraRig::target)
+        .field("view", &CarCameraRig::view)
+        .field("behindDistance", &CarCameraRig::behindDistance)
+        .field("behindHeight", &CarCameraRig::behindHeight)
+        .field("highDistance", &CarCameraRig::highDistance)
+        .field("highHeight", &CarCameraRig::highHeight)
+        .field("bonnetOffset", &CarCameraRig::bonnetOffset)
+        .field("lookHeight", &CarCameraRig::lookHeight)
+        .field("followSpeed", &CarCameraRig::followSpeed)
+        .field("turnSpeed", &CarCameraRig::turnSpeed)
+        .method("NextView", &CarCameraRig::NextView);
+}
+
+void CarCameraRig::NextView() {
+    view = ((view % kViewCount) + kViewCount + 1) % kViewCount;
+}
+
+engine::GameObject* CarCameraRig::Followed() const {
+    for (CarController* car : engine::FindObjectsOfType<CarController>()) {
+        if (car->driveInput) return &car->gameObject();
+    }
+    engine::GameObject* authored = target.Get();
+    return authored && authored->activeInHierarchy() ? authored : nullptr;
+}
+
+void CarCameraRig::Desired(const engine::GameObject& followed, Vec3& position, Quat& rotation) const {
+    const engine::Transform& car = followed.transform();
+    const Vec3 carPosition = car.position();
+    if (view == 2) {
+        position = car.TransformPoint(bonnetOffset);
+        rotation = car.rotation();
+        return;
+    }
+    const bool high = view == 1;
+    const float distance = high ? highDistance : behindDistance;
+    const float height = high ? highHeight : behindHeight;
+    const float yaw = glm::radians(yaw_);
+    const Vec3 heading(std::sin(yaw), 0, std::cos(yaw));
+    position = carPosition - heading * distance + Vec3(0, height, 0);
+    const Vec3 look = carPosition + Vec3(0, lookHeight, 0) - position;
+    rotation = glm::length(look) > 1e-4f ? glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)) : Quat(1, 0, 0, 0);
+}
+
+void CarCameraRig::Snap() {
+    engine::GameObject* followed = Followed();
+    if (!followed) return;
+    const Vec3 forward = followed->transform().forward();
+    yaw_ = glm::degrees(std::atan2(forward.x, forward.z));
+    Vec3 position;
+    Quat rotation;
+    Desired(*followed, position, rotation);
+    transform().SetPosition(position);
+    transform().SetRotation(rotation);
+    lastFollowed_ = engine::Ref<engine::GameObject>(followed);
+    lastView_ = view;
+}
+
+void CarCameraRig::LateUpdate() {
+    if (engine::Input::GetKeyDown("C")) NextView();
+    if (view < 0 || view >= kViewCount) view = 0;
+    engine::GameObject* followed = Followed();
+    if (!followed) return;
+    if (lastFollowed_.Get() != followed || lastView_ != view) {
+        Snap();
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    if (dt <= 0) return;
+    const Vec3 forward = followed->transform().forward();
+    if (std::abs(forward.x) + std::abs(forward.z) > 1e-4f) {
+        const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+        float turn = std::remainder(heading - yaw_, 360.0f);
+        yaw_ += turn * (1.0f - std::exp(-turnSpeed * dt));
+    }
+    Vec3 position;
+    Quat rotation;
+    Desired(*followed, position, rotation);
+    if (view == 2) {
+        transform().SetPosition(position);
+        transform().SetRotation(rotation);
+        return;
+    }
+    const float blend = 1.0f - std::exp(-followSpeed * dt);
+    const Vec3 now = transform().position();
+    transform().SetPosition(now + (position - now) * blend);
+    // Face the car from where the camera is now, so it never loses sight of it.
+    const Vec3 look = followed->transform().position() + Vec3(0, lookHeight, 0) - transform().position();
+    if (glm::length(look) > 1e-4f) transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)));
+}
+
+}  // namespace vehicle

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace vehicle {
+
+class CarController;
+
+// The driving camera: moves its object (which carries the Camera, or has it as a child) after
+// the driven vehicle, the one whose drive-input flag is on, or else `target`. Three views:
+// 0 behind, 1 high behind, 2 bonnet; the camera-change control (or the C key) cycles them.
+// It follows with scaled time, so it stands still while the game is paused.
+class CarCameraRig : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;  // followed when no vehicle is driven
+    int view = 0;
+    float behindDistance = 6.0f, behindHeight = 2.2f;
+    float highDistance = 10.0f, highHeight = 5.0f;
+    engine::Vec3 bonnetOffset{0, 1.25f, 0.9f};  // in the vehicle's space
+    float lookHeight = 1.0f;      // the point looked at, above the vehicle's origin
+    float followSpeed = 6.0f;     // how fast the camera closes on its place, 1/s
+    float turnSpeed = 5.0f;       // how fast it swings behind a turning vehicle, 1/s
+
+    static constexpr int kViewCount = 3;
+
+    static void Describe(engine::TypeBuilder<CarCameraRig>& t);
+
+    // Moves to the next view (after the last comes the first).
+    void NextView();
+    // Returns the object followed now, or nullptr.
+    engine::GameObject* Followed() const;
+    // Puts the camera in its place at once, without easing.
+    void Snap();
+
+    void LateUpdate() override;
+
+private:
+    // Where the camera wants to be for the followed object, and where it looks.
+    void Desired(const engine::GameObject& followed, engine::Vec3& position, engine::Quat& rotation) const;
+
+    engine::Ref<engine::GameObject> lastFollowed_;
+    int lastView_ = -1;
+    float yaw_ = 0;  // smoothed heading of the followed object, degrees
+};
+
+}  // namespace vehicle

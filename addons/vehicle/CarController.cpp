@@ -1,0 +1,309 @@
+#include "addons/vehicle/CarController.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "addons/vehicle/ControlInputs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vehicle {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+constexpr float kGravity = 9.81f;
+constexpr float kStandstill = 1.0f;  // km/h below which the brake control reverses
+constexpr float kDeadZone = 0.02f;
+
+// Casts the wheel rays against solid objects other than the vehicle itself. The raycast
+// vehicle wants a rigid body under each wheel; static scenery stands in as Bullet's fixed body.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(const engine::PhysicsWorld& world, const btCollisionObject& self) : world_(world), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        engine::PhysicsWorld::RayHit hit;
+        if (!world_.CastRay(FromBullet(from), FromBullet(to), &self_, &hit)) return nullptr;
+        result.m_hitPointInWorld = ToBullet(hit.point);
+        result.m_hitNormalInWorld = ToBullet(hit.normal);
+        result.m_distFraction = hit.fraction;
+        if (const btRigidBody* body = btRigidBody::upcast(hit.object)) return const_cast<btRigidBody*>(body);
+        return &btTypedConstraint::getFixedBody();
+    }
+
+private:
+    const engine::PhysicsWorld& world_;
+    const btCollisionObject& self_;
+};
+
+float Approach(float value, float target, float step) {
+    if (value < target) return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+struct CarController::Model {
+    engine::PhysicsWorld* world = nullptr;
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<Vec3> mounts;        // spring mounts in the object's own space
+    std::vector<Quat> wheelTurns;    // authored local rotations of the wheel visuals
+};
+
+void CarController::Describe(engine::TypeBuilder<CarController>& t) {
+    t.field("wheels", &CarController::wheels)
+        .field("wheelbase", &CarController::wheelbase)
+        .field("trackWidth", &CarController::trackWidth)
+        .field("wheelHeight", &CarController::wheelHeight)
+        .field("wheelRadius", &CarController::wheelRadius)
+        .field("suspensionRestLength", &CarController::suspensionRestLength)
+        .field("suspensionStiffness", &CarController::suspensionStiffness)
+        .field("suspensionCompression", &CarController::suspensionCompression)
+        .field("suspensionRelaxation", &CarController::suspensionRelaxation)
+        .field("frictionSlip", &CarController::frictionSlip)
+        .field("rollInfluence", &CarController::rollInfluence)
+        .field("maxMotorForce", &CarController::maxMotorForce)
+        .field("maxBrakeForce", &CarController::maxBrakeForce)
+        .field("maxReverseForce", &CarController::maxReverseForce)
+        .field("topSpeed", &CarController::topSpeed)
+        .field("reverseSpeed", &CarController::reverseSpeed)
+        .field("maxSteerAngle", &CarController::maxSteerAngle)
+        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
+        .field("steerSpeed", &CarController::steerSpeed)
+        .field("frontWheelDrive", &CarController::frontWheelDrive)
+        .field("driveInput", &CarController::driveInput)
+        .readonly("speed", &CarController::CurrentSpeed);
+}
+
+CarController::CarController() = default;
+CarController::~CarController() { DropModel(); }
+
+void CarController::Awake() { body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
+
+void CarController::OnEnable() {}
+
+void CarController::OnDisable() {
+    DropModel();
+    steerAngle_ = 0;
+}
+
+void CarController::DropModel() {
+    if (!model_) return;
+    if (model_->vehicle && engine::PhysicsWorld::Current() == model_->world && model_->world)
+        model_->world->RemoveAction(model_->vehicle.get());
+    model_.reset();
+}
+
+bool CarController::EnsureModel() {
+    engine::Rigidbody* body = body_.Get();
+    if (!body) {
+        body = GetComponent<engine::Rigidbody>();
+        body_ = engine::Ref<engine::Rigidbody>(body);
+    }
+    if (!body || !body->isActiveAndEnabled()) {
+        DropModel();
+        return false;
+    }
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+    world.Flush();
+    btRigidBody* chassis = body->BulletBody();
+    if (model_ && (model_->world != &world || model_->chassis != chassis || !world.HasAction(model_->vehicle.get()))) {
+        // The body was rebuilt or left the world: build the vehicle again around the new one.
+        if (model_->world == &world) world.RemoveAction(model_->vehicle.get());
+        auto mounts = std::move(model_->mounts);
+        auto turns = std::move(model_->wheelTurns);
+        model_.reset();
+        model_ = std::make_unique<Model>();
+        model_->mounts = std::move(mounts);
+        model_->wheelTurns = std::move(turns);
+    }
+    if (!chassis) return false;
+    if (model_ && model_->vehicle) return true;
+    if (!model_) model_ = std::make_unique<Model>();
+    Model& m = *model_;
+    m.world = &world;
+    m.chassis = chassis;
+
+    if (m.mounts.empty()) {
+        const float halfBase = wheelbase * 0.5f, halfTrack = trackWidth * 0.5f;
+        const Vec3 fallback[4] = {{-halfTrack, wheelHeight, halfBase}, {halfTrack, wheelHeight, halfBase},
+                                  {-halfTrack, wheelHeight, -halfBase}, {halfTrack, wheelHeight, -halfBase}};
+        for (int i = 0; i < 4; ++i) {
+            Vec3 mount = fallback[i];
+            Quat turn{1, 0, 0, 0};
+            if (static_cast<std::size_t>(i) < wheels.size()) {
+                if (engine::GameObject* wheel = wheels[i].Get()) {
+                    mount = transform().InverseTransformPoint(wheel->transform().position());
+                    turn = glm::inverse(transform().rotation()) * wheel->transform().rotation();
+                }
+            }
+            m.mounts.push_back(mount);
+            m.wheelTurns.push_back(turn);
+        }
+    }
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_suspensionDamping = suspensionRelaxation;
+    tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.0f * 1.5f;
+    tuning.m_frictionSlip = frictionSlip;
+    tuning.m_maxSuspensionForce = std::max(body->mass, 1.0f) * kGravity * 3.0f;
+
+    m.raycaster = std::make_unique<WheelRaycaster>(world, *chassis);
+    m.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m.raycaster.get());
+    m.vehicle->setCoordinateSystem(0, 1, 2);
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        // Mounts are given in the object's space; the chassis frame sits at the centre of mass.
+        const Vec3 mount = m.mounts[static_cast<std::size_t>(i)] + Vec3(0, suspensionRestLength, 0) * 0.0f - body->centerOfMass;
+        btWheelInfo& wheel = m.vehicle->addWheel(ToBullet(mount), down, axle, suspensionRestLength, wheelRadius, tuning, i < 2);
+        wheel.m_rollInfluence = rollInfluence;
+    }
+    m.vehicle->resetSuspension();
+    world.AddAction(m.vehicle.get(), *body);
+    return true;
+}
+
+CarController::Driver CarController::ReadInput() const {
+    Driver d;
+    if (overridden_) return override_;
+    using engine::Input;
+    const float padVertical = Input::GetAxis("Vertical");
+    const float padSteer = Input::GetAxis("Horizontal");
+    d.throttle = std::max({ControlInputs::Get("Gas"), Input::GetKey("W") || Input::GetKey("Up") ? 1.0f : 0.0f,
+                           Finite(padVertical) ? std::max(padVertical, 0.0f) : 0.0f});
+    d.brake = std::max({ControlInputs::Get("Brake"), Input::GetKey("S") || Input::GetKey("Down") ? 1.0f : 0.0f,
+                        Finite(padVertical) ? std::max(-padVertical, 0.0f) : 0.0f});
+    float steer = ControlInputs::Get("Right") - ControlInputs::Get("Left");
+    if (Input::GetKey("D") || Input::GetKey("Right")) steer += 1.0f;
+    if (Input::GetKey("A") || Input::GetKey("Left")) steer -= 1.0f;
+    if (Finite(padSteer)) steer += padSteer;
+    d.steer = std::clamp(steer, -1.0f, 1.0f);
+    d.handbrake = Input::GetKey("Space");
+    return d;
+}
+
+void CarController::SetInputOverride(float throttle, float brake, float steer) {
+    overridden_ = true;
+    override_.throttle = Finite(throttle) ? std::clamp(throttle, 0.0f, 1.0f) : 0.0f;
+    override_.brake = Finite(brake) ? std::clamp(brake, 0.0f, 1.0f) : 0.0f;
+    override_.steer = Finite(steer) ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
+    override_.handbrake = false;
+}
+
+void CarController::ClearInputOverride() { overridden_ = false; }
+
+void CarController::FixedUpdate() {
+    if (!EnsureModel()) return;
+    Driver driver;
+    if (driveInput) driver = ReadInput();
+    else driver.handbrake = true;  // the flag is off: hold still
+    ApplyDriver(driver, engine::Time::fixedDeltaTime());
+}
+
+void CarController::ApplyDriver(const Driver& driver, float dt) {
+    btRaycastVehicle& vehicle = *model_->vehicle;
+    engine::PhysicsWorld& world = *model_->world;
+    const float substep = dt / static_cast<float>(world.substeps());
+    const float forward = ForwardSpeed();
+    const float speed = std::abs(forward);
+
+    // Steering: full lock at a standstill, narrowing with speed, turned at a steady rate.
+    const float speedShare = std::clamp(speed / std::max(topSpeed * 0.6f, 1.0f), 0.0f, 1.0f);
+    const float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * speedShare;
+    steerAngle_ = Approach(steerAngle_, driver.steer * lock, steerSpeed * maxSteerAngle * dt);
+
+    float motor = 0;   // newtons at the driven wheels, summed (negative: backwards)
+    float brake = 0;   // newtons over the four wheels, summed
+    const float throttle = driver.throttle > kDeadZone ? driver.throttle : 0.0f;
+    const float brakeInput = driver.brake > kDeadZone ? driver.brake : 0.0f;
+    if (driver.handbrake) {
+        brake = maxBrakeForce * 1.5f;
+    } else if (brakeInput > 0 && forward > kStandstill) {
+        brake = maxBrakeForce * brakeInput;  // rolling forward: brake
+    } else if (brakeInput > 0 && throttle == 0) {
+        // Standing or rolling back: the brake control reverses, up to the reverse speed.
+        if (-forward < reverseSpeed) motor = -maxReverseForce * brakeInput;
+    } else if (throttle > 0 && forward < -kStandstill) {
+        brake = maxBrakeForce * throttle;  // rolling back with the gas held: brake first
+    } else if (throttle > 0) {
+        const float share = std::clamp(1.0f - forward / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+        motor = maxMotorForce * throttle * std::sqrt(share);
+    } else if (speed < kStandstill) {
+        brake = maxBrakeForce * 0.3f;  // no input at a standstill: stay parked
+    } else {
+        brake = maxBrakeForce * 0.04f;  // coasting: rolling resistance and engine braking
+    }
+
+    const float steerRadians = glm::radians(steerAngle_);
+    for (int i = 0; i < 4; ++i) {
+        const bool front = i < 2;
+        const bool driven = frontWheelDrive ? front : !front;
+        vehicle.setSteeringValue(front ? steerRadians : 0.0f, i);
+        vehicle.applyEngineForce(driven ? motor * 0.5f : 0.0f, i);
+        // The raycast vehicle takes a brake as the largest wheel impulse of one internal step.
+        float wheelBrake = brake * 0.25f;
+        if (driver.handbrake && front) wheelBrake *= 0.6f;
+        vehicle.setBrake(driven && motor != 0 ? 0.0f : wheelBrake * substep, i);
+    }
+}
+
+float CarController::ForwardSpeed() const {
+    const engine::Rigidbody* body = body_.Get();
+    if (!body || !OwnerOrNull()) return 0;
+    return glm::dot(body->velocity(), transform().forward()) * 3.6f;
+}
+
+float CarController::CurrentSpeed() const {
+    const engine::Rigidbody* body = body_.Get();
+    return body ? glm::length(body->velocity()) * 3.6f : 0.0f;
+}
+
+bool CarController::Grounded() const {
+    if (!model_ || !model_->vehicle) return false;
+    int touching = 0;
+    for (int i = 0; i < model_->vehicle->getNumWheels(); ++i)
+        if (model_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++touching;
+    return touching >= 2;
+}
+
+void CarController::LateUpdate() { PlaceWheelVisuals(); }
+
+void CarController::PlaceWheelVisuals() {
+    if (!model_ || !model_->vehicle || !model_->world || !model_->world->HasAction(model_->vehicle.get())) return;
+    btRaycastVehicle& vehicle = *model_->vehicle;
+    const Quat inverseCar = glm::inverse(transform().rotation());
+    const Vec3 carPosition = transform().position();
+    for (int i = 0; i < vehicle.getNumWheels() && static_cast<std::size_t>(i) < wheels.size(); ++i) {
+        engine::GameObject* wheel = wheels[i].Get();
+        if (!wheel) continue;
+        vehicle.updateWheelTransform(i, false);
+        const btTransform& pose = vehicle.getWheelInfo(i).m_worldTransform;
+        const Vec3 worldPosition = FromBullet(pose.getOrigin());
+        const Quat worldRotation = glm::normalize(FromBullet(pose.getRotation()));
+        // The wheel's pose relative to the car, then into the wheel's parent space.
+        const Vec3 inCar = inverseCar * (worldPosition - carPosition);
+        const Quat turnInCar = inverseCar * worldRotation * model_->wheelTurns[static_cast<std::size_t>(i)];
+        wheel->transform().SetPosition(carPosition + transform().rotation() * inCar);
+        wheel->transform().SetRotation(transform().rotation() * turnInCar);
+    }
+}
+
+}  // namespace vehicle

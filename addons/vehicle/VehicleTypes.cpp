@@ -1,0 +1,17 @@
+#include "addons/vehicle/VehicleTypes.h"
+
+#include "addons/vehicle/CameraChangeControl.h"
+#include "addons/vehicle/CarCameraRig.h"
+#include "addons/vehicle/CarController.h"
+#include "addons/vehicle/VehicleSettings.h"
+
+namespace vehicle {
+
+void RegisterVehicleTypes(engine::TypeRegistry& registry) {
+    registry.Register<CarController>("CarController");
+    registry.Register<VehicleSettings>("VehicleSettings");
+    registry.Register<CarCameraRig>("CarCameraRig");
+    registry.Register<CameraChangeControl>("CameraChangeControl");
+}
+
+}  // namespace vehicle

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+
+// The base of every collider. A solid collider under an enabled rigid body (on its object or a
+// parent) becomes part of that body; without one it is static scenery. A trigger collider never
+// blocks anything: it reports overlaps through OnTriggerEnter / Stay / Exit, as long as one of
+// the two sides has a rigid body (kinematic counts). Sizes are in the object's own units and
+// follow its scale at the moment the collider is built (when it is enabled).
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0, 0, 0};  // offset in the object's own space
+
+    static void Describe(TypeBuilder<Collider>& t);
+    Collider();
+    ~Collider() override;
+
+    // Returns the rigid body this collider belongs to, or nullptr when it is static.
+    Rigidbody* attachedRigidbody() const;
+    // Returns the tag of the object this collider sits on (contact rules test it).
+    const std::string& tag() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Builds the collision shape in world units for the given scale (for the physics world).
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const = 0;
+
+private:
+    friend class PhysicsWorld;
+    struct Standalone;
+    std::unique_ptr<Standalone> standalone_;  // own collision object (static solid or trigger)
+    Rigidbody* body_ = nullptr;                // set while part of a rigid body's shape
+    int childIndex_ = -1;                      // position in that body's compound shape
+    bool registered_ = false;
+};
+
+}  // namespace engine

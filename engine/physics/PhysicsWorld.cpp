@@ -1,0 +1,757 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/Dynamics/btActionInterface.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+// Contact points further apart than this are near misses, not contacts.
+constexpr float kContactDistance = 0.005f;
+// A transform moved by less than this is taken as unmoved (float noise of write-back).
+constexpr float kMoveEpsilon = 1e-5f;
+
+bool Moved(const Vec3& a, const Vec3& b) { return glm::length(a - b) > kMoveEpsilon; }
+bool Turned(const Quat& a, const Quat& b) { return 1.0f - std::abs(glm::dot(a, b)) > 1e-7f; }
+
+int GroupOf(const Collider& collider, bool hasBody) {
+    using namespace physics_groups;
+    if (collider.isTrigger) return hasBody ? kBodyTrigger : kStaticTrigger;
+    return kStatic;
+}
+
+int MaskOf(int group) {
+    using namespace physics_groups;
+    switch (group) {
+        case kStatic: return kDynamic | kBodyTrigger | kRay;
+        case kDynamic: return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger | kRay;
+        case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger | kRay;
+        case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
+        case kBodyTrigger: return kStatic | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+        default: return 0;
+    }
+}
+
+btTransform PoseOf(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+// The world pose of a body's centre of mass for its object's pose.
+btTransform BodyPose(const Rigidbody& body, const Vec3& position, const Quat& rotation) {
+    return PoseOf(position + rotation * body.centerOfMass, rotation);
+}
+
+// Calls `call` on every enabled component of the collider's object and, when different, of its
+// body's object. The lists are copied first: a callback may add, remove or disable components.
+template <class F>
+void SendTo(Collider& self, const char* operation, F&& call) {
+    std::vector<GameObject*> targets;
+    if (GameObject* own = self.OwnerOrNull()) targets.push_back(own);
+    if (Rigidbody* body = self.attachedRigidbody()) {
+        GameObject* bodyObject = body->OwnerOrNull();
+        if (bodyObject && std::find(targets.begin(), targets.end(), bodyObject) == targets.end())
+            targets.push_back(bodyObject);
+    }
+    std::vector<Ref<GameObject>> objects(targets.begin(), targets.end());
+    for (const Ref<GameObject>& objectRef : objects) {
+        GameObject* object = objectRef.Get();
+        if (!object) continue;
+        std::vector<Ref<Component>> components;
+        for (const auto& component : object->components()) components.emplace_back(component.get());
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            if (!component || !component->isActiveAndEnabled()) continue;
+            Engine::Guard(component, operation, [&] { call(*component); });
+        }
+    }
+}
+
+bool Usable(const Ref<Collider>& ref) {
+    Collider* collider = ref.Get();
+    return collider && collider->isActiveAndEnabled() && !collider->IsBeingDestroyed();
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
+    world_ = &bullet_->world;
+    world_->setGravity(ToBullet(gravity_));
+    // Same inputs, same outputs: no solver randomisation, no warm start from stale caches.
+    world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    if (!g_current) g_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (const Action& action : actions_) world_->removeAction(action.action);
+    actions_.clear();
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        if (Rigidbody* body = ref.Get()) RemoveBodyFromWorld(*body);
+    }
+    for (const Ref<Collider>& ref : colliders_) {
+        if (Collider* collider = ref.Get()) {
+            RemoveStandalone(*collider);
+            collider->registered_ = false;
+            collider->body_ = nullptr;
+        }
+    }
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        if (Rigidbody* body = ref.Get()) body->registered_ = false;
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Install() {
+    Engine& engine = Engine::Get();
+    if (PhysicsWorld* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
+    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (PhysicsWorld* world = Current()) return *world;
+    return Install();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* engine = Engine::TryGet();
+    if (!engine) return nullptr;
+    if (g_current) return g_current;
+    return engine->GetSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    world_->setGravity(ToBullet(gravity));
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (body && body->sim_ && body->sim_->body && body->useGravity) body->sim_->body->setGravity(ToBullet(gravity));
+    }
+}
+
+void PhysicsWorld::SetSubsteps(int substeps) { substeps_ = std::clamp(substeps, 1, 16); }
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::ColliderEnabled(Collider& collider) {
+    if (!collider.registered_) {
+        collider.registered_ = true;
+        colliders_.emplace_back(&collider);
+    }
+    pendingColliders_.emplace_back(&collider);
+}
+
+void PhysicsWorld::ColliderDisabled(Collider& collider) {
+    RemoveStandalone(collider);
+    if (collider.body_) {
+        pendingBodies_.emplace_back(collider.body_);
+        // The compound still holds the shape until the body is rebuilt; forget the link now.
+        if (collider.body_->sim_) {
+            for (Ref<Collider>& member : collider.body_->sim_->colliders) {
+                if (member.Get() == &collider) member.Reset();
+            }
+        }
+        collider.body_ = nullptr;
+    }
+    collider.childIndex_ = -1;
+    if (collider.registered_) {
+        collider.registered_ = false;
+        std::erase_if(colliders_, [&](const Ref<Collider>& ref) { return ref.Get() == &collider || !ref; });
+    }
+}
+
+void PhysicsWorld::BodyEnabled(Rigidbody& body) {
+    if (!body.registered_) {
+        body.registered_ = true;
+        bodies_.emplace_back(&body);
+    }
+    pendingBodies_.emplace_back(&body);
+    // Colliders below that were static scenery join the body.
+    if (GameObject* owner = body.OwnerOrNull()) {
+        for (Collider* collider : owner->GetComponentsInChildren<Collider>(true)) {
+            if (collider->registered_ && !collider->body_) pendingColliders_.emplace_back(collider);
+        }
+    }
+}
+
+void PhysicsWorld::BodyDisabled(Rigidbody& body) {
+    std::vector<Ref<Collider>> members;
+    if (body.sim_) members = body.sim_->colliders;
+    RemoveBodyFromWorld(body);
+    for (const Ref<Collider>& ref : members) {
+        if (Collider* collider = ref.Get()) {
+            collider->body_ = nullptr;
+            collider->childIndex_ = -1;
+            if (collider->registered_) pendingColliders_.emplace_back(collider);
+        }
+    }
+    // Triggers that moved with the body become scenery triggers.
+    if (GameObject* owner = body.OwnerOrNull()) {
+        for (Collider* collider : owner->GetComponentsInChildren<Collider>(true)) {
+            if (collider->registered_) pendingColliders_.emplace_back(collider);
+        }
+    }
+    if (body.registered_) {
+        body.registered_ = false;
+        std::erase_if(bodies_, [&](const Ref<Rigidbody>& ref) { return ref.Get() == &body || !ref; });
+    }
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    if (body.registered_) pendingBodies_.emplace_back(&body);
+}
+
+void PhysicsWorld::AddAction(btActionInterface* action, Rigidbody& owner) {
+    if (!action || HasAction(action)) return;
+    world_->addAction(action);
+    actions_.push_back({action, Ref<Rigidbody>(&owner)});
+}
+
+void PhysicsWorld::RemoveAction(btActionInterface* action) {
+    auto found = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.action == action; });
+    if (found == actions_.end()) return;
+    world_->removeAction(action);
+    actions_.erase(found);
+}
+
+bool PhysicsWorld::HasAction(const btActionInterface* action) const {
+    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.action == action; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void PhysicsWorld::Flush() { Rebuild(); }
+
+void PhysicsWorld::Rebuild() {
+    // Colliders first: a solid one under a body only marks that body for rebuilding.
+    while (!pendingColliders_.empty() || !pendingBodies_.empty()) {
+        std::vector<Ref<Collider>> colliders;
+        colliders.swap(pendingColliders_);
+        for (const Ref<Collider>& ref : colliders) {
+            Collider* collider = ref.Get();
+            if (!collider || !collider->registered_) continue;
+            Rigidbody* body = collider->attachedRigidbody();
+            if (!collider->isTrigger && body) {
+                RemoveStandalone(*collider);
+                if (collider->body_ != body) pendingBodies_.emplace_back(body);
+            } else {
+                if (collider->body_) {
+                    pendingBodies_.emplace_back(collider->body_);
+                    collider->body_ = nullptr;
+                    collider->childIndex_ = -1;
+                }
+                BuildStandalone(*collider);
+            }
+        }
+        std::vector<Ref<Rigidbody>> bodies;
+        bodies.swap(pendingBodies_);
+        std::vector<Rigidbody*> done;
+        for (const Ref<Rigidbody>& ref : bodies) {
+            Rigidbody* body = ref.Get();
+            if (!body || !body->registered_) continue;
+            if (std::find(done.begin(), done.end(), body) != done.end()) continue;
+            done.push_back(body);
+            BuildBody(*body);
+        }
+    }
+}
+
+void PhysicsWorld::BuildStandalone(Collider& collider) {
+    RemoveStandalone(collider);
+    Transform& transform = collider.transform();
+    auto standalone = std::make_unique<Collider::Standalone>();
+    standalone->shape = collider.BuildShape(transform.lossyScale());
+    if (!standalone->shape) return;
+    Rigidbody* body = collider.attachedRigidbody();
+    standalone->attached = Ref<Rigidbody>(body);
+    standalone->placedPosition = transform.TransformPoint(collider.center);
+    standalone->placedRotation = transform.rotation();
+    standalone->object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *standalone->object;
+    object.setCollisionShape(standalone->shape.get());
+    object.setWorldTransform(PoseOf(standalone->placedPosition, standalone->placedRotation));
+    object.setUserPointer(&collider);
+    object.setUserIndex(kOwnerCollider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    object.setActivationState(DISABLE_DEACTIVATION);
+    const int group = GroupOf(collider, body != nullptr);
+    world_->addCollisionObject(&object, group, MaskOf(group));
+    collider.standalone_ = std::move(standalone);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& collider) {
+    if (!collider.standalone_) return;
+    if (collider.standalone_->object) world_->removeCollisionObject(collider.standalone_->object.get());
+    collider.standalone_.reset();
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& body) {
+    GameObject& owner = body.gameObject();
+    Transform& transform = owner.transform();
+    const Vec3 bodyPosition = transform.position();
+    const Quat bodyRotation = transform.rotation();
+    const Quat inverseRotation = glm::inverse(bodyRotation);
+
+    Vec3 keptVelocity = body.velocity();
+    Vec3 keptAngular = body.angularVelocity();
+    btRigidBody* previous = body.sim_ && body.sim_->body ? body.sim_->body.get() : nullptr;
+    if (previous && body.sim_->inWorld) {
+        world_->removeRigidBody(previous);
+        body.sim_->inWorld = false;
+    }
+    if (!body.sim_) body.sim_ = std::make_unique<Rigidbody::Simulated>();
+    Rigidbody::Simulated& sim = *body.sim_;
+
+    // Gather the solid colliders of this object and of children without a body of their own.
+    std::vector<Collider*> members;
+    std::vector<const GameObject*> stack{&owner};
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->activeInHierarchy()) continue;
+        if (object != &owner) {
+            Rigidbody* own = object->GetComponent<Rigidbody>();
+            if (own && own->isActiveAndEnabled()) continue;
+        }
+        for (const auto& component : object->components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && collider->registered_ && !collider->isTrigger) members.push_back(collider);
+        }
+        for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(it->get());
+    }
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<Ref<Collider>> colliders;
+    for (Collider* collider : members) {
+        Transform& colliderTransform = collider->transform();
+        std::unique_ptr<btCollisionShape> shape = collider->BuildShape(colliderTransform.lossyScale());
+        if (!shape) continue;
+        RemoveStandalone(*collider);
+        Vec3 offset = inverseRotation * (colliderTransform.TransformPoint(collider->center) - bodyPosition) - body.centerOfMass;
+        Quat turn = inverseRotation * colliderTransform.rotation();
+        compound->addChildShape(PoseOf(offset, turn), shape.get());
+        collider->body_ = &body;
+        collider->childIndex_ = static_cast<int>(colliders.size());
+        colliders.emplace_back(collider);
+        shapes.push_back(std::move(shape));
+    }
+
+    const bool kinematic = body.isKinematic();
+    const float mass = kinematic ? 0.0f : std::max(body.mass, 1e-3f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    if (!kinematic && compound->getNumChildShapes() == 0) inertia = btVector3(mass, mass, mass) * 0.1f;
+
+    if (!sim.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        sim.body = std::make_unique<btRigidBody>(info);
+    } else {
+        sim.body->setCollisionShape(compound.get());
+        sim.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *sim.body;
+    sim.compound = std::move(compound);
+    sim.childShapes = std::move(shapes);
+    sim.colliders = std::move(colliders);
+    rb.updateInertiaTensor();
+    rb.setUserPointer(&body);
+    rb.setUserIndex(kOwnerBody);
+    rb.setDamping(std::max(body.drag, 0.0f) / (1.0f + std::max(body.drag, 0.0f)),
+                  std::max(body.angularDrag, 0.0f) / (1.0f + std::max(body.angularDrag, 0.0f)));
+    rb.setRestitution(0.0f);
+    rb.setFriction(0.6f);
+    const btTransform pose = BodyPose(body, bodyPosition, bodyRotation);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    sim.kinematicFrom = pose;
+    sim.kinematicTo = pose;
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    using namespace physics_groups;
+    int group = kDynamic;
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        group = kKinematic;
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0);
+    }
+    rb.setCollisionFlags(flags);
+    world_->addRigidBody(&rb, group, MaskOf(group));
+    // Gravity is set by addRigidBody from the world; a body without gravity opts out after.
+    rb.setGravity(body.useGravity ? ToBullet(gravity_) : btVector3(0, 0, 0));
+    if (kinematic) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        rb.setLinearVelocity(ToBullet(keptVelocity));
+        rb.setAngularVelocity(ToBullet(keptAngular));
+    }
+    sim.inWorld = true;
+    sim.kinematicInWorld = kinematic;
+    sim.writtenPosition = bodyPosition;
+    sim.writtenRotation = bodyRotation;
+    sim.written = true;
+
+    // Triggers below move with the body; rebuild them so their filter group says so.
+    for (Collider* collider : owner.GetComponentsInChildren<Collider>(false)) {
+        if (collider->registered_ && collider->isTrigger && collider->attachedRigidbody() == &body) {
+            if (!collider->standalone_ || collider->standalone_->attached.Get() != &body) BuildStandalone(*collider);
+        }
+    }
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
+    if (!body.sim_) return;
+    for (std::size_t i = 0; i < actions_.size();) {
+        Rigidbody* owner = actions_[i].owner.Get();
+        if (owner == &body || !owner) {
+            world_->removeAction(actions_[i].action);
+            actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (body.sim_->body) {
+        body.velocity_ = FromBullet(body.sim_->body->getLinearVelocity());
+        body.angularVelocity_ = FromBullet(body.sim_->body->getAngularVelocity());
+        if (body.sim_->inWorld) world_->removeRigidBody(body.sim_->body.get());
+    }
+    for (const Ref<Collider>& ref : body.sim_->colliders) {
+        if (Collider* collider = ref.Get(); collider && collider->body_ == &body) {
+            collider->body_ = nullptr;
+            collider->childIndex_ = -1;
+        }
+    }
+    body.sim_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::SyncBeforeStep() {
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (!body || !body->sim_ || !body->sim_->inWorld) continue;
+        Rigidbody::Simulated& sim = *body->sim_;
+        Transform& transform = body->transform();
+        const Vec3 position = transform.position();
+        const Quat rotation = transform.rotation();
+        btRigidBody& rb = *sim.body;
+        sim.linearBeforeStep = rb.getLinearVelocity();
+        sim.angularBeforeStep = rb.getAngularVelocity();
+        if (sim.kinematicInWorld) {
+            sim.kinematicFrom = rb.getWorldTransform();
+            sim.kinematicTo = BodyPose(*body, position, rotation);
+        } else if (!sim.written || Moved(position, sim.writtenPosition) || Turned(rotation, sim.writtenRotation)) {
+            // Code moved the object: the body jumps there and keeps its velocity.
+            const btTransform pose = BodyPose(*body, position, rotation);
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+            world_->updateSingleAabb(&rb);
+            sim.writtenPosition = position;
+            sim.writtenRotation = rotation;
+            sim.written = true;
+        }
+    }
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* collider = ref.Get();
+        if (!collider || !collider->standalone_ || !collider->standalone_->object) continue;
+        Collider::Standalone& standalone = *collider->standalone_;
+        Transform& transform = collider->transform();
+        const Vec3 position = transform.TransformPoint(collider->center);
+        const Quat rotation = transform.rotation();
+        if (Moved(position, standalone.placedPosition) || Turned(rotation, standalone.placedRotation)) {
+            standalone.placedPosition = position;
+            standalone.placedRotation = rotation;
+            standalone.object->setWorldTransform(PoseOf(position, rotation));
+            world_->updateSingleAabb(standalone.object.get());
+        }
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (!body || !body->sim_ || !body->sim_->inWorld || body->sim_->kinematicInWorld) continue;
+        Rigidbody::Simulated& sim = *body->sim_;
+        const btTransform& pose = sim.body->getWorldTransform();
+        const Quat rotation = glm::normalize(FromBullet(pose.getRotation()));
+        const Vec3 position = FromBullet(pose.getOrigin()) - rotation * body->centerOfMass;
+        Transform& transform = body->transform();
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        sim.writtenPosition = transform.position();
+        sim.writtenRotation = transform.rotation();
+        sim.written = true;
+    }
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    if (!(fixedDeltaTime > 0.0f)) return;
+    Rebuild();
+    SyncBeforeStep();
+    const float h = fixedDeltaTime / static_cast<float>(substeps_);
+    for (int i = 0; i < substeps_; ++i) {
+        const float t = static_cast<float>(i + 1) / static_cast<float>(substeps_);
+        for (const Ref<Rigidbody>& ref : bodies_) {
+            Rigidbody* body = ref.Get();
+            if (!body || !body->sim_ || !body->sim_->inWorld || !body->sim_->kinematicInWorld) continue;
+            Rigidbody::Simulated& sim = *body->sim_;
+            btTransform pose;
+            pose.setOrigin(sim.kinematicFrom.getOrigin().lerp(sim.kinematicTo.getOrigin(), t));
+            pose.setRotation(sim.kinematicFrom.getRotation().slerp(sim.kinematicTo.getRotation(), t));
+            sim.body->setWorldTransform(pose);
+        }
+        world_->stepSimulation(h, 0);
+    }
+    WriteBackAfterStep();
+    DispatchContacts();
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() == kOwnerBody) {
+        auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+        if (!body || !body->sim_) return nullptr;
+        const auto& members = body->sim_->colliders;
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < members.size()) return members[static_cast<std::size_t>(childIndex)].Get();
+        for (const Ref<Collider>& member : members) {
+            if (Collider* collider = member.Get()) return collider;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::DispatchContacts() {
+    struct Solid {
+        Ref<Collider> a, b;
+        Vec3 point, normal;  // normal points from b towards a
+    };
+    std::map<PairKey, TriggerPair> triggersNow;
+    std::map<PairKey, Solid> solidsNow;
+    btDispatcher& dispatcher = *world_->getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* objectA = manifold->getBody0();
+        const btCollisionObject* objectB = manifold->getBody1();
+        const bool compoundA = objectA->getCollisionShape()->isCompound();
+        const bool compoundB = objectB->getCollisionShape()->isCompound();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > kContactDistance) continue;
+            Collider* a = ColliderOf(objectA, compoundA ? point.m_index0 : -1);
+            Collider* b = ColliderOf(objectB, compoundB ? point.m_index1 : -1);
+            if (!a || !b || a == b) continue;
+            if (a->Id().index > b->Id().index) {
+                std::swap(a, b);
+                PairKey key{a->Id().index, b->Id().index};
+                if (a->isTrigger || b->isTrigger) {
+                    triggersNow.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
+                } else {
+                    solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), FromBullet(point.getPositionWorldOnA()),
+                                                     -FromBullet(point.m_normalWorldOnB)});
+                }
+                continue;
+            }
+            PairKey key{a->Id().index, b->Id().index};
+            if (a->isTrigger || b->isTrigger) {
+                triggersNow.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
+            } else {
+                solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), FromBullet(point.getPositionWorldOnB()),
+                                                 FromBullet(point.m_normalWorldOnB)});
+            }
+        }
+    }
+    // A trigger needs a body on one side (scenery meeting scenery is never reported).
+    std::erase_if(triggersNow, [](const auto& entry) {
+        const Collider* a = entry.second.a.Get();
+        const Collider* b = entry.second.b.Get();
+        return !a || !b || (!a->attachedRigidbody() && !b->attachedRigidbody());
+    });
+
+    std::vector<TriggerPair> enters, stays, exits;
+    for (const auto& [key, pair] : triggersNow) {
+        if (triggerPairs_.count(key)) stays.push_back(pair);
+        else enters.push_back(pair);
+    }
+    for (const auto& [key, pair] : triggerPairs_) {
+        if (!triggersNow.count(key)) exits.push_back(pair);
+    }
+    std::vector<Solid> solidEnters;
+    std::map<PairKey, bool> solidKeys;
+    for (const auto& [key, solid] : solidsNow) {
+        solidKeys.emplace(key, true);
+        if (!solidPairs_.count(key)) solidEnters.push_back(solid);
+    }
+    triggerPairs_ = std::move(triggersNow);
+    solidPairs_ = std::move(solidKeys);
+
+    auto sendPair = [](const TriggerPair& pair, const char* operation, void (Component::*hook)(Collider&)) {
+        if (!Usable(pair.a) || !Usable(pair.b)) return;
+        SendTo(*pair.a.Get(), operation, [&](Component& c) {
+            if (Collider* other = pair.b.Get()) (c.*hook)(*other);
+        });
+        if (!Usable(pair.a) || !Usable(pair.b)) return;
+        SendTo(*pair.b.Get(), operation, [&](Component& c) {
+            if (Collider* other = pair.a.Get()) (c.*hook)(*other);
+        });
+    };
+    for (const TriggerPair& pair : enters) sendPair(pair, "OnTriggerEnter", &Component::OnTriggerEnter);
+    for (const TriggerPair& pair : stays) sendPair(pair, "OnTriggerStay", &Component::OnTriggerStay);
+    for (const TriggerPair& pair : exits) sendPair(pair, "OnTriggerExit", &Component::OnTriggerExit);
+
+    // Impact speeds use the velocities from before the step; after it the solver has
+    // already stopped the bodies.
+    auto velocityAt = [](const Collider& collider, const Vec3& point) {
+        Rigidbody* body = collider.attachedRigidbody();
+        if (!body || !body->sim_ || !body->sim_->body) return Vec3(0, 0, 0);
+        const Rigidbody::Simulated& sim = *body->sim_;
+        const btVector3 r = ToBullet(point) - sim.body->getCenterOfMassPosition();
+        return FromBullet(sim.linearBeforeStep + sim.angularBeforeStep.cross(r));
+    };
+    for (const Solid& solid : solidEnters) {
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& selfRef = side == 0 ? solid.a : solid.b;
+            const Ref<Collider>& otherRef = side == 0 ? solid.b : solid.a;
+            if (!Usable(selfRef) || !Usable(otherRef)) break;
+            Collider& self = *selfRef.Get();
+            Collider& other = *otherRef.Get();
+            Collision collision;
+            collision.gameObject = Ref<GameObject>(other.OwnerOrNull());
+            collision.collider = otherRef;
+            collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
+            collision.point = solid.point;
+            collision.normal = side == 0 ? solid.normal : -solid.normal;
+            collision.relativeVelocity = velocityAt(self, solid.point) - velocityAt(other, solid.point);
+            SendTo(self, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+struct SolidRayCallback : btCollisionWorld::AllHitsRayResultCallback {
+    const btCollisionObject* ignore = nullptr;
+    SolidRayCallback(const btVector3& from, const btVector3& to) : AllHitsRayResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object || object == ignore || !object->hasContactResponse()) return false;
+        return AllHitsRayResultCallback::needsCollision(proxy);
+    }
+};
+
+// Intersects the segment with a box in its own frame (slab test); false when it misses.
+bool RayBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
+            float& fraction, btVector3& normal) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 o = inverse * from;
+    const btVector3 d = inverse.getBasis() * (to - from);
+    float enter = 0, leave = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -halfExtents[i] || o[i] > halfExtents[i]) return false;
+            continue;
+        }
+        float t0 = (-halfExtents[i] - o[i]) / d[i];
+        float t1 = (halfExtents[i] - o[i]) / d[i];
+        float s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside: leave Bullet's answer
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    normal = pose.getBasis() * local;
+    fraction = enter;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const {
+    const btVector3 a = ToBullet(from), b = ToBullet(to);
+    if ((b - a).length2() < 1e-12f) return false;
+    SolidRayCallback callback(a, b);
+    callback.ignore = ignore;
+    callback.m_collisionFilterGroup = physics_groups::kRay;
+    callback.m_collisionFilterMask = physics_groups::kStatic | physics_groups::kDynamic | physics_groups::kKinematic;
+    world_->rayTest(a, b, callback);
+    bool found = false;
+    RayHit best;
+    for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
+        const btCollisionObject* object = callback.m_collisionObjects[i];
+        float fraction = callback.m_hitFractions[i];
+        btVector3 normal = callback.m_hitNormalWorld[i];
+        if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
+            float exact = 1;
+            btVector3 exactNormal;
+            if (RayBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), a, b, exact, exactNormal)) {
+                fraction = exact;
+                normal = exactNormal;
+            }
+        }
+        if (!found || fraction < best.fraction) {
+            found = true;
+            best.fraction = fraction;
+            best.normal = FromBullet(normal.normalized());
+            best.object = object;
+        }
+    }
+    if (!found) return false;
+    best.point = from + (to - from) * best.fraction;
+    if (hit) *hit = best;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint, float* hitDistance) const {
+    if (!(maxDistance > 0.0f) || !(glm::length(direction) > 1e-6f)) return false;
+    const Vec3 dir = glm::normalize(direction);
+    RayHit hit;
+    if (!CastRay(origin, origin + dir * maxDistance, nullptr, &hit)) return false;
+    if (hitPoint) *hitPoint = hit.point;
+    if (hitDistance) *hitDistance = hit.fraction * maxDistance;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+class btDiscreteDynamicsWorld;
+class btActionInterface;
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// Collision filter groups of the world's objects. Static scenery never meets static scenery;
+// kinematic bodies do not collide with static scenery or each other (they only push dynamic
+// bodies and meet triggers); a trigger without a body meets only things with a body.
+namespace physics_groups {
+constexpr int kStatic = 1;
+constexpr int kDynamic = 2;
+constexpr int kKinematic = 4;
+constexpr int kStaticTrigger = 8;
+constexpr int kBodyTrigger = 16;
+constexpr int kRay = 32;  // the group of wheel and scene rays; they hit solid objects only
+}  // namespace physics_groups
+
+// The rigid-body world on Bullet. It steps once per fixed step, after FixedUpdate: first the
+// colliders and bodies enabled or changed since the last step are (re)built, kinematic bodies
+// and triggers follow their transforms and moved dynamic bodies are teleported; then one step
+// of the fixed time; then dynamic bodies write their transforms; last the contacts of the step
+// are handed out: trigger enter, stay and exit (once per step and pair), then collision enter,
+// each to every enabled component of the two objects (and of the bodies' objects).
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Adds a physics world to the running engine once and returns it.
+    static PhysicsWorld& Install();
+    // Returns the running engine's world, installing one when it has none.
+    static PhysicsWorld& Get();
+    // Returns the running engine's world, or nullptr.
+    static PhysicsWorld* Current();
+
+    void FixedStep(float fixedDeltaTime) override;
+
+    // Gravity, m/s^2 (default (0, -9.81, 0)).
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 gravity);
+    // Number of internal steps each fixed step is cut into (default 2, for stiff suspensions).
+    int substeps() const { return substeps_; }
+    void SetSubsteps(int substeps);
+
+    // Where a ray met a solid collider.
+    struct RayHit {
+        Vec3 point{0, 0, 0};
+        Vec3 normal{0, 1, 0};
+        float fraction = 1;  // of the way from the start to the end
+        const btCollisionObject* object = nullptr;
+    };
+    // Casts a ray from `from` to `to` against solid colliders, skipping `ignore`; returns true
+    // with the nearest hit. Boxes are met exactly (Bullet's general ray test is off by
+    // centimetres on boxes hundreds of metres long, which wheels feel).
+    bool CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const;
+    // Casts a ray against solid colliders; returns true with the first hit's point and distance.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint = nullptr,
+                 float* hitDistance = nullptr) const;
+    // Number of trigger pairs overlapping after the last step (for tests).
+    std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
+
+    // Builds now what was enabled or changed since the last step (done anyway before a step).
+    void Flush();
+
+    // For physics add-ons: the Bullet world, and actions stepped with it (a vehicle). An action
+    // belongs to a body and leaves the world with it; HasAction tells whether it is still in.
+    btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
+    void AddAction(btActionInterface* action, Rigidbody& owner);
+    void RemoveAction(btActionInterface* action);
+    bool HasAction(const btActionInterface* action) const;
+
+    // Called by colliders and bodies when they are enabled, disabled or changed.
+    void ColliderEnabled(Collider& collider);
+    void ColliderDisabled(Collider& collider);
+    void BodyEnabled(Rigidbody& body);
+    void BodyDisabled(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);
+
+private:
+    struct Bullet;
+    struct PairKey {
+        std::uint32_t a = 0, b = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct TriggerPair {
+        Ref<Collider> a, b;
+    };
+
+    void Rebuild();
+    void BuildBody(Rigidbody& body);
+    void RemoveBodyFromWorld(Rigidbody& body);
+    void BuildStandalone(Collider& collider);
+    void RemoveStandalone(Collider& collider);
+    void SyncBeforeStep();
+    void WriteBackAfterStep();
+    void DispatchContacts();
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+    std::unique_ptr<Bullet> bullet_;
+    btDiscreteDynamicsWorld* world_ = nullptr;
+    Vec3 gravity_{0, -9.81f, 0};
+    int substeps_ = 2;
+    std::vector<Ref<Collider>> colliders_;      // enabled colliders, in enable order
+    std::vector<Ref<Rigidbody>> bodies_;        // enabled bodies, in enable order
+    std::vector<Ref<Collider>> pendingColliders_;
+    std::vector<Ref<Rigidbody>> pendingBodies_;
+    std::map<PairKey, TriggerPair> triggerPairs_;
+    std::map<PairKey, bool> solidPairs_;
+    struct Action {
+        btActionInterface* action;
+        Ref<Rigidbody> owner;
+    };
+    std::vector<Action> actions_;
+};
+
+}  // namespace engine

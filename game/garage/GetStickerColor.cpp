@@ -1,0 +1,1 @@
+#include "game/garage/GetStickerColor.h"

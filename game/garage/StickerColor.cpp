@@ -1,0 +1,24 @@
+#include "game/garage/StickerColor.h"
+
+#include "game/core/Keys.h"
+#include "game/garage/LookSupport.h"
+
+namespace game {
+
+void StickerColor::Describe(engine::TypeBuilder<StickerColor>& t) {
+    t.field("render", &StickerColor::render)
+        .field("vehicleData", &StickerColor::vehicleData)
+        .field("carSpecs", &StickerColor::carSpecs);
+}
+
+void StickerColor::Start() {
+    render = GetComponent<engine::SpriteRenderer>();
+    vehicleData = &VehicleData::Find();
+    carSpecs = gameObject().GetComponentInParent<CarSpecs>();
+}
+
+void StickerColor::Update() {
+    render->color = vehicleData->stickerColors[looks::SavedChoice(keys::kStickerColor, carSpecs->id) - 1];
+}
+
+}  // namespace game

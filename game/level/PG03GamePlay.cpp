@@ -1,0 +1,547 @@
+#include "game/level/PG03GamePlay.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "game/core/Keys.h"
+#include "game/core/Manager.h"
+#include "game/core/SceneNames.h"
+#include "game/level/FadeInOut.h"
+#include "game/level/LevelSupport.h"
+#include "game/level/Timer.h"
+#include "game/services/CustomAnalytics.h"
+
+namespace game {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+using level::Place;
+using level::Yaw;
+
+const Vec3 kShown{1, 1, 1};
+const Vec3 kHidden{0, 0, 0};
+constexpr float kFlashSeconds = 0.2f;
+constexpr float kBetweenFlashes = 5.0f;
+constexpr float kSkyTurnPerSecond = 2.0f;
+constexpr const char* kTypingSound = "TypingSound";
+constexpr const char* kTimeAlert = "TimeAlert";
+constexpr const char* kLifterSpeed = "speed";
+
+// Where the staging puts things, level by level (levels 3 and 4 repeat 1 and 2).
+const Vec3 kLevel1Start{-225.79f, 14.09f, 302.37f};
+const Vec3 kLevel1Parking{-344.22f, 2.241f, -132.073f};
+const Vec3 kLifterTruck{-344.22f, 0.65f, -132.09f};
+const Vec3 kLevel2Start{-344.3f, 2.93f, -131.97f};
+const Vec3 kLevel5Start{-348.77f, 1.82f, -131.89f};
+const Vec3 kLevel5Parking{432.28f, 8.87f, -95.92f};
+const Vec3 kLevel6Start{432.4f, 11.09f, -91.07f};
+const Vec3 kLevel6Parking{414.0f, 8.87f, 55.0f};
+const Vec3 kLevel7Parking{418.9f, 8.87f, 55.0f};
+const Vec3 kLevel6Truck{432.41f, 8.77f, -91.029f};
+const Vec3 kLevel8Start{1004.5f, 36.6f, 97.7f};
+const Vec3 kLevel8Parking{941.16f, 7.89f, 159.7f};
+const Vec3 kLevel8Truck{940.0f, 9.15f, 162.9f};
+const Vec3 kLevel9Start{943.55f, 7.95f, 166.0f};
+const Vec3 kLevel9Parking{1479.5f, 6.52f, 442.4f};
+const Vec3 kLevel10Start{1477.18f, 8.8f, 441.32f};
+const Vec3 kLevel10Parking{1412.09f, 6.37f, 341.6f};
+const Vec3 kLevel10Truck{1481.055f, 9.29f, 442.25f};
+const Vec3 kPropHeli{1006.12f, 39.0f, 93.0f};
+const Vec3 kPropHeliEuler{-90.0f, -41.8f, 26.75f};
+
+bool IsLifterLevel(int level) { return level == 2 || level == 4; }
+
+std::string StoredLevelText() { return std::to_string(engine::Prefs::GetInt(keys::kCurrentLevel)); }
+
+int SlotCar(int slot) { return engine::Prefs::GetInt(ComposedKey(keys::kCustomCar, slot)); }
+
+engine::GameObject& ChildOf(engine::GameObject& group, int index) { return group.GetChild(index); }
+
+}  // namespace
+
+void PG03GamePlay::Describe(engine::TypeBuilder<PG03GamePlay>& t) {
+    t.field("Caminfo", &PG03GamePlay::Caminfo)
+        .field("mCam", &PG03GamePlay::mCam)
+        .field("heliCam", &PG03GamePlay::heliCam)
+        .field("lifterCam", &PG03GamePlay::lifterCam)
+        .field("touchPad", &PG03GamePlay::touchPad)
+        .field("map", &PG03GamePlay::map)
+        .field("controlBt", &PG03GamePlay::controlBt)
+        .field("carSwitchButton", &PG03GamePlay::carSwitchButton)
+        .field("lifterIndicationCollider", &PG03GamePlay::lifterIndicationCollider)
+        .field("lifterIndicationCollider2", &PG03GamePlay::lifterIndicationCollider2)
+        .field("lifterIndicationCollider3", &PG03GamePlay::lifterIndicationCollider3)
+        .field("heliUI", &PG03GamePlay::heliUI)
+        .field("lifterSlider", &PG03GamePlay::lifterSlider)
+        .field("mainPlayer", &PG03GamePlay::mainPlayer)
+        .field("truck", &PG03GamePlay::truck)
+        .field("heli", &PG03GamePlay::heli)
+        .field("guards", &PG03GamePlay::guards)
+        .field("heliTraffic", &PG03GamePlay::heliTraffic)
+        .field("shipTraffic", &PG03GamePlay::shipTraffic)
+        .field("dummyTruck", &PG03GamePlay::dummyTruck)
+        .field("dummyHeli", &PG03GamePlay::dummyHeli)
+        .field("parkingPoint", &PG03GamePlay::parkingPoint)
+        .field("water", &PG03GamePlay::water)
+        .field("rain", &PG03GamePlay::rain)
+        .field("normalLight", &PG03GamePlay::normalLight)
+        .field("rainLight", &PG03GamePlay::rainLight)
+        .field("parkingBar", &PG03GamePlay::parkingBar)
+        .field("storyPanel", &PG03GamePlay::storyPanel)
+        .field("storyPanel1", &PG03GamePlay::storyPanel1)
+        .field("pausePanel", &PG03GamePlay::pausePanel)
+        .field("gameOverPanel", &PG03GamePlay::gameOverPanel)
+        .field("timeOverPanel", &PG03GamePlay::timeOverPanel)
+        .field("levelCompletePanel", &PG03GamePlay::levelCompletePanel)
+        .field("gameCompletePanel", &PG03GamePlay::gameCompletePanel)
+        .field("Timebg", &PG03GamePlay::Timebg)
+        .field("pause", &PG03GamePlay::pause)
+        .field("levelHurdles", &PG03GamePlay::levelHurdles)
+        .field("cars", &PG03GamePlay::cars)
+        .field("dummyLifterCars", &PG03GamePlay::dummyLifterCars)
+        .field("lifterPoints", &PG03GamePlay::lifterPoints)
+        .field("varloIcnAd", &PG03GamePlay::varloIcnAd)
+        .field("clselvel", &PG03GamePlay::clselvel)
+        .field("normal", &PG03GamePlay::normal)
+        .field("rainSky", &PG03GamePlay::rainSky)
+        .field("tyreMats", &PG03GamePlay::tyreMats)
+        .field("lifterAnimator", &PG03GamePlay::lifterAnimator)
+        .field("slider", &PG03GamePlay::slider)
+        .field("currentLevel", &PG03GamePlay::currentLevel)
+        .field("taskCounter", &PG03GamePlay::taskCounter)
+        .field("levelStarted", &PG03GamePlay::levelStarted)
+        .field("carControllesOn", &PG03GamePlay::carControllesOn)
+        .field("lifterControllesOn", &PG03GamePlay::lifterControllesOn)
+        .readonly("targetExposure", &PG03GamePlay::exposure)
+        .readonly("time", &PG03GamePlay::timeLimits)
+        .field("timerScript", &PG03GamePlay::timerScript)
+        .readonly("startPoint", &PG03GamePlay::startPosition)
+        .readonly("startrotation", &PG03GamePlay::startRotation)
+        .field("fadeScript", &PG03GamePlay::fadeScript)
+        .method("StartLevel", &PG03GamePlay::StartLevel)
+        .method("StartLevel1", &PG03GamePlay::StartLevel1)
+        .method("HideControlles", &PG03GamePlay::HideControlles)
+        .method("ShowControlles", &PG03GamePlay::ShowControlles)
+        .method("ChangeControllesToLifter", &PG03GamePlay::ChangeControllesToLifter)
+        .method("ChangeControllesToCar", &PG03GamePlay::ChangeControllesToCar)
+        .method("ChangeControlles", &PG03GamePlay::ChangeControlles)
+        .method("LifterController", &PG03GamePlay::LifterController)
+        .method("Respawn", &PG03GamePlay::Respawn)
+        .method("Pause", &PG03GamePlay::Pause)
+        .method("Resume", &PG03GamePlay::Resume)
+        .method("LevelComplete", &PG03GamePlay::LevelComplete)
+        .method("GameOver", &PG03GamePlay::GameOver)
+        .method("TimeOver", &PG03GamePlay::TimeOver)
+        .method("Replay", &PG03GamePlay::Replay)
+        .method("NextLevel", &PG03GamePlay::NextLevel)
+        .method("SelectVehicle", &PG03GamePlay::SelectVehicle)
+        .method("GotoMenu", &PG03GamePlay::GotoMenu)
+        .method("Lightning", &PG03GamePlay::Lightning);
+}
+
+void PG03GamePlay::Awake() { gamePlayScript = this; }
+
+void PG03GamePlay::Start() {
+    Manager& flags = Manager::Instance();
+    flags.gameOver = false;
+    flags.pause = false;
+    flags.levelComplete = false;
+    currentLevel = engine::Prefs::GetInt(keys::kCurrentLevel);
+    engine::Time::SetTimeScale(1);
+    engine::AudioSystem::Get().SetPaused(false);
+    taskCounter = 0;
+    levelStarted = false;
+    if (IsLifterLevel(currentLevel)) {
+        storyPanel1->SetActive(true);
+        dummyHeli->SetActive(false);
+        for (engine::Ref<engine::GameObject>& object : clselvel) object->SetActive(false);
+    } else if (currentLevel == 1 || currentLevel == 3 || currentLevel >= 5) {
+        storyPanel->SetActive(true);
+    }
+    CustomAnalytics::logLevelStarted("Level_Started", std::to_string(currentLevel));
+    for (engine::Ref<engine::GameObject>& hurdles : levelHurdles) hurdles->SetActive(false);
+    // A car or level number outside the authored arrays stops the staging here, before any
+    // slot key is written.
+    mainPlayer = cars[engine::Prefs::GetInt(keys::kCurrentCar) - 1];
+    levelHurdles[currentLevel - 1]->SetActive(true);
+    HideControlles();
+    StageLevel();
+    if (IsLifterLevel(currentLevel)) {
+        carControllesOn = false;
+        lifterControllesOn = true;
+        mCam->SetActive(false);
+        lifterCam->SetActive(true);
+        touchPad->SetActive(true);
+        parkingPoint->SetActive(false);
+    } else {
+        mainPlayer->SetActive(true);
+        carControllesOn = true;
+        lifterControllesOn = false;
+        mCam->SetActive(true);
+        lifterCam->SetActive(false);
+    }
+    if (mainPlayer == heli) {
+        heliCam->SetActive(true);
+        mCam->SetActive(false);
+        lifterCam->SetActive(false);
+    }
+    lifterCam->transform().SetRotation(dummyTruck->transform().rotation());
+    level::SetMinimapPlayer(*map, mainPlayer->transform());
+}
+
+float PG03GamePlay::TimeLimit(int level) const {
+    if (level < 1 || level > static_cast<int>(time.size())) {
+        throw engine::MissingReference("no time limit for level " + std::to_string(level));
+    }
+    return time[static_cast<std::size_t>(level - 1)];
+}
+
+void PG03GamePlay::PlacePlayer(const Vec3& position, const Quat& rotation) {
+    startPoint = position;
+    startrotation = rotation;
+    Place(*mainPlayer, startPoint, startrotation);
+}
+
+void PG03GamePlay::FillLookSlot(int slot) {
+    const int car = engine::Prefs::GetInt(keys::kCurrentCar);
+    engine::Prefs::SetInt(ComposedKey(keys::kCustomCar, slot), car);
+    engine::Prefs::SetInt(ComposedKey(keys::kColorModel, slot), engine::Prefs::GetInt(ComposedKey(keys::kCarColor, car)));
+    engine::Prefs::SetInt(ComposedKey(keys::kTyreModel, slot), engine::Prefs::GetInt(ComposedKey(keys::kTyre, car)));
+    engine::Prefs::SetInt(ComposedKey(keys::kTyreColorModel, slot),
+                          engine::Prefs::GetInt(ComposedKey(keys::kTyreColor, car)));
+    engine::Prefs::SetInt(ComposedKey(keys::kStickerModel, slot),
+                          engine::Prefs::GetInt(ComposedKey(keys::kCurrentSticker, car)));
+    engine::Prefs::SetInt(ComposedKey(keys::kStickerColorModel, slot),
+                          engine::Prefs::GetInt(ComposedKey(keys::kStickerColor, car)));
+}
+
+void PG03GamePlay::StageLevel() {
+    switch (currentLevel) {
+    case 1:
+    case 3:
+        PlacePlayer(kLevel1Start, Yaw(180));
+        Place(*parkingPoint, kLevel1Parking, Yaw(0));
+        Place(*dummyTruck, kLifterTruck, Yaw(-90));
+        FillLookSlot(1);
+        level::EnableComponentNamed(*mainPlayer, "SpecsModel1");
+        lifterPoints[4]->SetActive(true);
+        break;
+    case 2:
+    case 4: {
+        parkingPoint->SetActive(false);
+        ChangeControllesToLifter();
+        const int slot1 = SlotCar(1);
+        ChildOf(*dummyLifterCars[4], slot1 - 1).SetActive(true);
+        lifterIndicationCollider->SetActive(true);
+        mainPlayer->SetActive(false);
+        parkingBar->SetActive(false);
+        PlacePlayer(kLevel2Start, Yaw(90));
+        Place(*dummyTruck, kLifterTruck, Yaw(-90));
+        ChildOf(*dummyLifterCars[1], slot1 - 1).SetActive(true);
+        FillLookSlot(2);
+        level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
+        lifterPoints[4]->SetActive(true);
+        break;
+    }
+    case 5:
+        mainPlayer = truck;
+        PlacePlayer(kLevel5Start, Yaw(-90));
+        Place(*parkingPoint, kLevel5Parking, Yaw(0));
+        StormSetUp();
+        break;
+    case 6:
+    case 7: {
+        const bool six = currentLevel == 6;
+        mainPlayer = cars[SlotCar(six ? 2 : 1) - 1];
+        PlacePlayer(kLevel6Start, Yaw(180));
+        Place(*parkingPoint, six ? kLevel6Parking : kLevel7Parking, Yaw(0));
+        Place(*dummyTruck, kLevel6Truck, Yaw(180));
+        level::EnableComponentNamed(*mainPlayer, six ? "SpecsModel2" : "SpecsModel1");
+        ChildOf(*dummyLifterCars[1], SlotCar(1) - 1).SetActive(true);
+        if (six) ChildOf(*dummyLifterCars[7], SlotCar(2) - 1).SetActive(true);
+        dummyLifterCars[0]->SetActive(true);
+        dummyLifterCars[3]->SetActive(true);
+        dummyLifterCars[6]->SetActive(true);
+        lifterPoints[six ? 7 : 1]->SetActive(true);
+        lifterIndicationCollider3->SetActive(true);
+        break;
+    }
+    case 8:
+    case 10: {
+        const bool eight = currentLevel == 8;
+        mainPlayer = cars[SlotCar(2) - 1];
+        PlacePlayer(eight ? kLevel8Start : kLevel10Start, Yaw(eight ? -19.0f : 75.0f));
+        Place(*parkingPoint, eight ? kLevel8Parking : kLevel10Parking, Yaw(eight ? -20.0f : 0.0f));
+        Place(*dummyTruck, eight ? kLevel8Truck : kLevel10Truck, Yaw(eight ? -19.0f : 75.8f));
+        ChildOf(dummyTruck->Child("Cars"), SlotCar(1) - 1).SetActive(true);
+        Place(*dummyHeli, kPropHeli, engine::QuatFromEuler(kPropHeliEuler));
+        level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
+        break;
+    }
+    case 9:
+        mainPlayer = truck;
+        PlacePlayer(kLevel9Start, Yaw(-20));
+        Place(*parkingPoint, kLevel9Parking, Yaw(0));
+        Place(*dummyHeli, kPropHeli, engine::QuatFromEuler(kPropHeliEuler));
+        StormSetUp();
+        break;
+    default:
+        break;
+    }
+}
+
+void PG03GamePlay::StormSetUp() {
+    dummyTruck->SetActive(false);
+    rain->SetActive(true);
+    normalLight->SetActive(false);
+    rainLight->SetActive(true);
+    engine::RenderSettings::SetSkybox(rainSky);
+    StartCoroutine(Lightning());
+}
+
+engine::Routine PG03GamePlay::Lightning() {
+    // One flash cycle after another for as long as the scene lives.
+    while (true) {
+        engine::RenderSettings::Skybox()->SetFloat(engine::Material::kExposure, targetExposure);
+        co_await engine::WaitForSeconds{kFlashSeconds};
+        engine::RenderSettings::Skybox()->SetFloat(engine::Material::kExposure, 1.0f);
+        co_await engine::WaitForSeconds{kBetweenFlashes};
+    }
+}
+
+void PG03GamePlay::Update() {
+    std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();
+    if (sky && sky == rainSky) sky->SetFloat(engine::Material::kRotation, kSkyTurnPerSecond * engine::Time::time());
+}
+
+void PG03GamePlay::StartLevel() {
+    level::StopSceneAudio(kTypingSound);
+    storyPanel->SetActive(false);
+    varloIcnAd[0]->SetActive(true);
+    if (mainPlayer != heli) level::SetDriveInput(*mainPlayer, true);
+    ShowControlles();
+    pause->SetActive(true);
+    Timebg->SetActive(true);
+    timerScript->time = TimeLimit(currentLevel);
+    levelStarted = true;
+}
+
+void PG03GamePlay::StartLevel1() {
+    level::StopSceneAudio(kTypingSound);
+    storyPanel1->SetActive(false);
+    varloIcnAd[0]->SetActive(true);
+    Caminfo->SetActive(true);
+    if (mainPlayer != heli) level::SetDriveInput(*mainPlayer, true);
+    ShowControlles();
+    lifterSlider->SetActive(true);
+    pause->SetActive(true);
+    Timebg->SetActive(true);
+    timerScript->time = TimeLimit(currentLevel);
+    levelStarted = true;
+}
+
+void PG03GamePlay::HideControlles() {
+    map->transform().SetLocalScale(kHidden);
+    controlBt->transform().SetLocalScale(kHidden);
+    heliUI->SetActive(false);
+    lifterSlider->SetActive(false);
+}
+
+void PG03GamePlay::ShowControlles() {
+    map->transform().SetLocalScale(kShown);
+    controlBt->transform().SetLocalScale(kShown);
+    engine::GameObject& controls = *controlBt;
+    if (carControllesOn) {
+        controls.Child("Gas").SetActive(true);
+        controls.Child("Brake").SetActive(true);
+        controls.Child("Right").transform().SetLocalScale(kShown);
+        controls.Child("Left").transform().SetLocalScale(kShown);
+        controls.Child("ChangeCameraButton").SetActive(true);
+        controls.Child("Respawn").SetActive(true);
+        lifterSlider->SetActive(false);
+    } else if (lifterControllesOn) {
+        controls.Child("Gas").SetActive(false);
+        controls.Child("Brake").SetActive(false);
+        controls.Child("Right").transform().SetLocalScale(kHidden);
+        controls.Child("Left").transform().SetLocalScale(kHidden);
+        controls.Child("ChangeCameraButton").SetActive(false);
+        controls.Child("Respawn").SetActive(false);
+    } else if (mainPlayer == heli) {
+        controls.Child("Gas").SetActive(false);
+        controls.Child("Brake").SetActive(false);
+        controls.Child("Right").transform().SetLocalScale(kHidden);
+        controls.Child("Left").transform().SetLocalScale(kHidden);
+        if (engine::GameObject* drag = engine::GameObject::Find("MobileDrag")) drag->SetActive(false);
+        heliUI->SetActive(true);
+    }
+    engine::AudioSystem::Get().SetPaused(false);
+}
+
+void PG03GamePlay::ChangeControllesToLifter() {
+    parkingBar->SetActive(false);
+    HideControlles();
+    carControllesOn = false;
+    lifterControllesOn = true;
+    ShowControlles();
+    lifterCam->SetActive(true);
+    touchPad->SetActive(true);
+    mCam->SetActive(false);
+    parkingPoint->SetActive(false);
+}
+
+void PG03GamePlay::ChangeControllesToCar() {
+    if (currentLevel == 5) {
+        ChildOf(*dummyLifterCars[1], SlotCar(1) - 1).SetActive(false);
+    } else if (currentLevel == 4) {
+        ChildOf(*dummyLifterCars[7], SlotCar(2) - 1).SetActive(false);
+    }
+    lifterIndicationCollider3->SetActive(false);
+    lifterPoints[1]->SetActive(false);
+    lifterPoints[7]->SetActive(false);
+    carSwitchButton->transform().SetLocalScale(kHidden);
+    HideControlles();
+    carControllesOn = true;
+    lifterControllesOn = false;
+    ShowControlles();
+    lifterCam->SetActive(false);
+    touchPad->SetActive(false);
+    mCam->SetActive(true);
+    level::SetKinematic(*mainPlayer, false);
+    mainPlayer->SetActive(true);
+    parkingPoint->SetActive(true);
+}
+
+void PG03GamePlay::ChangeControlles() {}
+
+void PG03GamePlay::LifterController() {
+    const float value = slider->value();
+    if (value > 0.6f) {
+        level::SetAnimatorFloat(lifterAnimator, kLifterSpeed, 1.0f);
+    } else if (value < 0.4f) {
+        level::SetAnimatorFloat(lifterAnimator, kLifterSpeed, -1.0f);
+    }
+}
+
+void PG03GamePlay::Respawn() {
+    level::SetKinematic(*mainPlayer, true);
+    Place(*mainPlayer, startPoint, startrotation);
+    level::SetKinematic(*mainPlayer, false);
+}
+
+void PG03GamePlay::Pause() {
+    Manager::Instance().pause = true;
+    water->SetActive(false);
+    HideControlles();
+    Caminfo->SetActive(false);
+    level::SetKinematic(*mainPlayer, true);
+    pausePanel->SetActive(true);
+    engine::Time::SetTimeScale(0);
+    if (IsLifterLevel(currentLevel)) dummyTruck->SetActive(false);
+    CustomAnalytics::logLevelStarted("GP_Pause", StoredLevelText());
+}
+
+void PG03GamePlay::Resume() {
+    engine::Time::SetTimeScale(1);
+    water->SetActive(true);
+    Manager::Instance().pause = false;
+    ShowControlles();
+    level::SetKinematic(*mainPlayer, false);
+    pausePanel->SetActive(false);
+    if (IsLifterLevel(currentLevel)) {
+        Caminfo->SetActive(true);
+        lifterSlider->SetActive(true);
+        dummyTruck->SetActive(true);
+    }
+    CustomAnalytics::logLevelStarted("GP_Resume", "");
+}
+
+void PG03GamePlay::HideForOutcome() {
+    water->SetActive(false);
+    varloIcnAd[0]->SetActive(false);
+    HideControlles();
+    Caminfo->SetActive(false);
+}
+
+void PG03GamePlay::LevelComplete() {
+    Manager::Instance().levelComplete = true;
+    HideForOutcome();
+    if (currentLevel == 7) {
+        levelCompletePanel->SetActive(false);
+        gameCompletePanel->SetActive(true);
+    } else if (currentLevel == 8) {
+        levelCompletePanel->SetActive(true);
+        levelCompletePanel->Child("Complete").SetActive(false);
+        levelCompletePanel->Child("Well").SetActive(true);
+    } else {
+        levelCompletePanel->SetActive(true);
+    }
+    truck->SetActive(false);
+    dummyTruck->SetActive(false);
+    const int lock = engine::Prefs::GetInt(keys::kLevelLock);
+    if (currentLevel == lock && lock <= 6) engine::Prefs::SetInt(keys::kLevelLock, lock + 1);
+    CustomAnalytics::logLevelStarted("GP_Success", StoredLevelText());
+}
+
+void PG03GamePlay::GameOver() {
+    Manager::Instance().gameOver = true;
+    HideForOutcome();
+    engine::AudioSystem::Get().SetPaused(true);
+    gameOverPanel->SetActive(true);
+    if (IsLifterLevel(currentLevel)) dummyTruck->SetActive(false);
+    CustomAnalytics::logLevelStarted("GP_Fail", StoredLevelText());
+}
+
+void PG03GamePlay::TimeOver() {
+    Manager::Instance().gameOver = true;
+    HideForOutcome();
+    level::StopSceneAudio(kTimeAlert);
+    level::SetKinematic(*mainPlayer, true);
+    engine::AudioSystem::Get().SetPaused(true);
+    timeOverPanel->SetActive(true);
+    truck->SetActive(false);
+    dummyTruck->SetActive(false);
+    controlBt->SetActive(false);
+    mCam->SetActive(false);
+    heliCam->SetActive(false);
+    lifterCam->SetActive(false);
+    CustomAnalytics::logLevelStarted("GP_TimesUP", StoredLevelText());
+}
+
+void PG03GamePlay::Replay() {
+    engine::Time::SetTimeScale(1);
+    engine::LoadScene(scenes::kGamePlay);
+    CustomAnalytics::logLevelStarted("GP_Replay", "");
+}
+
+void PG03GamePlay::NextLevel() {
+    engine::Time::SetTimeScale(1);
+    if (currentLevel == 7) {
+        gameCompletePanel->SetActive(true);
+    } else {
+        engine::LoadScene(scenes::kLevelSelection);
+    }
+    const int stored = engine::Prefs::GetInt(keys::kCurrentLevel);
+    if (stored <= 7) engine::Prefs::SetInt(keys::kCurrentLevel, stored + 1);
+    CustomAnalytics::logLevelStarted("GP_Success_Next", "");
+}
+
+void PG03GamePlay::SelectVehicle() {
+    engine::Time::SetTimeScale(1);
+    engine::LoadScene(scenes::kVehicleSelection);
+    CustomAnalytics::logLevelStarted("GP_Fail_Vehicle", "");
+}
+
+void PG03GamePlay::GotoMenu() {
+    engine::Time::SetTimeScale(1);
+    engine::LoadScene(scenes::kMainMenu);
+    CustomAnalytics::logLevelStarted("GP_Home", "");
+}
+
+}  // namespace game

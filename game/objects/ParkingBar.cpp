@@ -1,0 +1,126 @@
+#include "game/objects/ParkingBar.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "game/core/Keys.h"
+#include "game/core/Manager.h"
+#include "game/level/FadeInOut.h"
+#include "game/level/LevelSupport.h"
+#include "game/level/PG03GamePlay.h"
+
+namespace game {
+namespace {
+
+constexpr float kHandOverDelay = 1.1f;
+constexpr float kShotSeconds = 6.0f;
+
+engine::Image& ImageOn(engine::GameObject& object) {
+    auto* image = object.GetComponent<engine::Image>();
+    if (!image) throw engine::MissingReference(object.Path() + " has no Image");
+    return *image;
+}
+
+}  // namespace
+
+void ParkingBar::Describe(engine::TypeBuilder<ParkingBar>& t) {
+    t.field("speed", &ParkingBar::speed)
+        .field("fill", &ParkingBar::fill)
+        .field("inner", &ParkingBar::inner)
+        .field("once", &ParkingBar::once)
+        .method("StartFading", &ParkingBar::StartFading)
+        .method("CheckForNextTask", &ParkingBar::CheckForNextTask)
+        .method("CheckForComplete", &ParkingBar::CheckForComplete)
+        .method("CallLevelComplete", &ParkingBar::CallLevelComplete);
+}
+
+void ParkingBar::OnEnable() {
+    fill = 0;
+    inner->transform().SetLocalScale({0, 1, 1});
+    once = false;
+}
+
+void ParkingBar::Update() {
+    if (once) return;
+    // A lost level stays lost: a vehicle left standing in the zone after a crash or a
+    // time-out does not turn the loss into a win.
+    if (Manager::Instance().gameOver) return;
+    if (fill >= 1.0f) {
+        fill = 1.0f;
+        inner->transform().SetLocalScale({1, 1, 1});
+        once = true;
+        PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
+        level::SetKinematic(*play.mainPlayer, true);
+        engine::Log::Debug("Sucess");
+        play.LevelComplete();
+        return;
+    }
+    fill += speed * engine::Time::deltaTime();
+    inner->transform().SetLocalScale({fill, 1, 1});
+}
+
+void ParkingBar::StartFading() {
+    PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
+    play.taskCounter += 1;
+    switch (play.currentLevel) {
+    case 1:
+        if (play.taskCounter == 1) {
+            play.fadeScript->StartFading();
+            Invoke("CheckForNextTask", kHandOverDelay);
+        } else if (play.taskCounter == 2) {
+            CheckForNextTask();
+        }
+        break;
+    case 2:
+        if (play.taskCounter == 1) {
+            play.fadeScript->StartFading();
+            Invoke("CheckForNextTask", kHandOverDelay);
+        }
+        break;
+    case 3:
+    case 4:
+    case 5:
+        CheckForComplete();
+        break;
+    default:
+        break;
+    }
+}
+
+void ParkingBar::CheckForNextTask() {
+    inner->transform().SetLocalScale({0, 1, 1});
+    PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
+    if (play.taskCounter != 1) return;
+    if (play.currentLevel == 1) {
+        const int car = engine::Prefs::GetInt(keys::kCustomCar1);
+        play.dummyLifterCars[4]->GetChild(car - 1).SetActive(true);
+        play.ChangeControllesToLifter();
+    } else if (play.currentLevel == 2) {
+        const int car = engine::Prefs::GetInt(keys::kCustomCar2);
+        play.dummyLifterCars[5]->GetChild(car - 1).SetActive(true);
+        play.lifterIndicationCollider2->SetActive(true);
+        play.mainPlayer->SetActive(false);
+        play.ChangeControllesToLifter();
+    }
+}
+
+void ParkingBar::CheckForComplete() {
+    Manager& flags = Manager::Instance();
+    if (flags.levelComplete || flags.gameOver) return;
+    flags.levelComplete = true;
+    PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
+    play.mCam->SetActive(false);
+    const int level = play.currentLevel;
+    const bool onTruck = level == 1 || level == 2 || level == 7 || level == 8;
+    engine::GameObject& anchor = onTruck ? *play.dummyTruck : *play.mainPlayer;
+    anchor.Child("RotateCam").SetActive(true);
+    Invoke("CallLevelComplete", kShotSeconds);
+    play.HideControlles();
+    ImageOn(gameObject()).SetEnabled(false);
+    ImageOn(gameObject().GetChild(0).GetChild(0)).SetEnabled(false);
+}
+
+void ParkingBar::CallLevelComplete() { PG03GamePlay::gamePlayScript->LevelComplete(); }
+
+}  // namespace game

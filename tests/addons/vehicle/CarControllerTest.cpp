@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "addons/vehicle/CameraChangeControl.h"
+#include "addons/vehicle/CarCameraRig.h"
+#include "addons/vehicle/CarController.h"
+#include "addons/vehicle/ControlInputs.h"
+#include "addons/vehicle/VehicleSettings.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsTestSupport.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace vehicle {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr double kDt = 1.0 / 60.0;
+
+class CarControllerTest : public engine::physicstest::PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        ASSERT_TRUE(Load("driving.json"));
+        RunSeconds(1.0);  // settle on the springs
+    }
+    CarController& Drive(const std::string& name) {
+        CarController& car = Get<CarController>("/" + name);
+        car.SetDriveInput(true);
+        return car;
+    }
+    // Runs until `done` holds or `limit` seconds pass; returns the seconds taken (limit if never).
+    template <class F>
+    double RunUntil(double limit, F&& done) {
+        double t = 0;
+        while (t < limit && !done()) {
+            RunFrames(1, kDt);
+            t += kDt;
+        }
+        return t;
+    }
+    static float Heading(const GameObject& object) {
+        const Vec3 f = object.transform().forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+    static float Upright(const GameObject& object) { return object.transform().up().y; }
+};
+
+struct AccelerationCase {
+    const char* vehicle;
+    float kmh;
+    double minSeconds, maxSeconds;
+};
+
+class Acceleration : public CarControllerTest, public ::testing::WithParamInterface<AccelerationCase> {};
+
+TEST_P(Acceleration, ReachesTheSpeedInAFewSecondsOnFlatGround) {
+    const AccelerationCase& c = GetParam();
+    CarController& car = Drive(c.vehicle);
+    car.SetInputOverride(1, 0, 0);
+    const double seconds = RunUntil(20, [&] { return car.ForwardSpeed() >= c.kmh; });
+    EXPECT_GE(seconds, c.minSeconds);
+    EXPECT_LE(seconds, c.maxSeconds);
+    const GameObject& object = Object(std::string("/") + c.vehicle);
+    EXPECT_GT(Upright(object), 0.99f);
+    EXPECT_NEAR(object.transform().position().x, c.vehicle == std::string("Car") ? 0.0f : 40.0f, 0.5f);  // straight
+    EXPECT_TRUE(car.Grounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, Acceleration,
+                         ::testing::Values(AccelerationCase{"Car", 40, 2.0, 6.0}, AccelerationCase{"Truck", 30, 3.0, 10.0}),
+                         [](const auto& info) { return std::string(info.param.vehicle); });
+
+TEST_F(CarControllerTest, BrakesFirmlyFromFiftyKmh) {
+    CarController& car = Drive("Car");
+    car.SetInputOverride(1, 0, 0);
+    RunUntil(15, [&] { return car.ForwardSpeed() >= 50; });
+    ASSERT_GE(car.ForwardSpeed(), 50);
+    const Vec3 start = Object("/Car").transform().position();
+    car.SetInputOverride(0, 1, 0);
+    const double seconds = RunUntil(10, [&] { return car.CurrentSpeed() < 1.0f; });
+    const float distance = glm::length(Object("/Car").transform().position() - start);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(distance, 20.0f);
+    EXPECT_GT(distance, 8.0f);  // firm, not a wall
+    EXPECT_GT(Upright(Object("/Car")), 0.98f);
+}
+
+TEST_F(CarControllerTest, BrakeHeldAtAStandstillReverses) {
+    CarController& car = Drive("Car");
+    car.SetInputOverride(0, 1, 0);
+    RunSeconds(3);
+    EXPECT_LT(car.ForwardSpeed(), -8.0f);
+    EXPECT_GE(car.ForwardSpeed(), -car.reverseSpeed - 2.0f);
+    EXPECT_LT(Object("/Car").transform().position().z, -3.0f);
+    // Gas while rolling back brakes first, then drives forward.
+    car.SetInputOverride(1, 0, 0);
+    RunSeconds(3);
+    EXPECT_GT(car.ForwardSpeed(), 5.0f);
+}
+
+TEST_F(CarControllerTest, SteersSmoothlyAtLowSpeed) {
+    CarController& car = Drive("Car");
+    car.SetInputOverride(0.5f, 0, 0);
+    RunUntil(10, [&] { return car.ForwardSpeed() >= 15; });
+    const float before = Heading(Object("/Car"));
+    car.SetInputOverride(0.3f, 0, 1);
+    // The wheels turn over a few frames, not at once.
+    RunFrames(3, kDt);
+    EXPECT_GT(car.SteerAngle(), 0.0f);
+    EXPECT_LT(car.SteerAngle(), car.maxSteerAngle * 0.6f);
+    RunSeconds(3);
+    const float turned = std::remainder(Heading(Object("/Car")) - before, 360.0f);
+    EXPECT_GT(turned, 60.0f);  // a right turn (positive heading)
+    EXPECT_GT(Upright(Object("/Car")), 0.97f);
+    EXPECT_TRUE(car.Grounded());
+    EXPECT_LT(car.CurrentSpeed(), 40.0f);
+}
+
+TEST_F(CarControllerTest, DoesNotFlipOnAKerb) {
+    CarController& car = Drive("Car");
+    GameObject& object = Object("/Car");
+    // Line up in front of the kerb (it runs at yaw 30 across x = -40, z = 60) and hit it at speed.
+    object.transform().SetPosition({-40, 0.3f, 40});
+    object.transform().SetEulerAngles({0, 0, 0});
+    RunFrames(1, kDt);
+    car.SetInputOverride(1, 0, 0);
+    RunUntil(10, [&] { return object.transform().position().z > 75; });
+    EXPECT_GT(object.transform().position().z, 75.0f);
+    car.SetInputOverride(0, 1, 0);
+    RunSeconds(3);
+    EXPECT_GT(Upright(object), 0.95f);
+    EXPECT_TRUE(car.Grounded());
+}
+
+TEST_F(CarControllerTest, DriveInputOffIgnoresInputAndHoldsStill) {
+    CarController& car = Get<CarController>("/Car");
+    ControlInputs::Set("Gas", 1);
+    engine::Input::SetKey("W", true);
+    const Vec3 start = Object("/Car").transform().position();
+    RunSeconds(2);
+    EXPECT_LT(glm::length(Object("/Car").transform().position() - start), 0.05f);
+    EXPECT_LT(car.CurrentSpeed(), 0.2f);
+    // Switched on, the same held controls drive it.
+    car.SetDriveInput(true);
+    RunSeconds(2);
+    EXPECT_GT(car.ForwardSpeed(), 10.0f);
+    // Off again while rolling: it comes to a stop and stays.
+    car.SetDriveInput(false);
+    RunSeconds(4);
+    EXPECT_LT(car.CurrentSpeed(), 0.5f);
+}
+
+struct ControlCase {
+    const char* control;
+    const char* key;
+    float expectForward;  // sign of the forward speed after two seconds
+    float expectSteer;    // sign of the steering angle
+};
+
+class Controls : public CarControllerTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Controls, OnScreenControlsAndKeysDriveTheCar) {
+    const ControlCase& c = GetParam();
+    for (int source = 0; source < 2; ++source) {
+        RestartEngine();
+        engine::Input::Reset();
+        ControlInputs::Reset();
+        ASSERT_TRUE(Load("driving.json"));
+        RunSeconds(0.5);
+        CarController& car = Drive("Car");
+        if (source == 0) ControlInputs::Set(c.control, 1);
+        else engine::Input::SetKey(c.key, true);
+        RunSeconds(2);
+        const float forward = car.ForwardSpeed();
+        const std::string where = std::string(c.control) + (source == 0 ? " control" : " key");
+        if (c.expectForward > 0) {
+            EXPECT_GT(forward, 5.0f) << where;
+        } else if (c.expectForward < 0) {
+            EXPECT_LT(forward, -3.0f) << where;
+        } else {
+            EXPECT_LT(std::abs(forward), 1.0f) << where;
+        }
+        if (c.expectSteer > 0) {
+            EXPECT_GT(car.SteerAngle(), 20.0f) << where;
+        } else if (c.expectSteer < 0) {
+            EXPECT_LT(car.SteerAngle(), -20.0f) << where;
+        } else {
+            EXPECT_EQ(car.SteerAngle(), 0.0f) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Controls,
+                         ::testing::Values(ControlCase{"Gas", "W", 1, 0}, ControlCase{"Brake", "S", -1, 0},
+                                           ControlCase{"Right", "D", 0, 1}, ControlCase{"Left", "A", 0, -1}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
+TEST_F(CarControllerTest, ControlInputsKeepValuesBetweenZeroAndOne) {
+    ControlInputs::Set("Gas", 1.7f);
+    ControlInputs::Set("Brake", -2);
+    ControlInputs::Set("Left", std::nanf(""));
+    EXPECT_EQ(ControlInputs::Get("Gas"), 1.0f);
+    EXPECT_EQ(ControlInputs::Get("Brake"), 0.0f);
+    EXPECT_EQ(ControlInputs::Get("Left"), 0.0f);
+    EXPECT_EQ(ControlInputs::Get("Never"), 0.0f);
+}
+
+TEST_F(CarControllerTest, SettingsGiveTheRatesOrTheDefaults) {
+    Get<VehicleSettings>("/Settings").inputRiseRate = 4;
+    EXPECT_EQ(VehicleSettings::Rates().rise, 4.0f);
+    Object("/Settings").SetActive(false);
+    EXPECT_EQ(VehicleSettings::Rates().rise, InputRates{}.rise);
+    EXPECT_EQ(VehicleSettings::Rates().fall, InputRates{}.fall);
+}
+
+TEST_F(CarControllerTest, CameraFollowsTheDrivenVehicleInThreeViews) {
+    CarCameraRig& rig = Get<CarCameraRig>("/MainCamera");
+    GameObject& camera = Object("/MainCamera");
+    GameObject& truck = Object("/Truck");
+    // No vehicle driven: the authored target (the car).
+    RunFrames(2, kDt);
+    EXPECT_EQ(rig.Followed(), &Object("/Car"));
+    // The truck is driven: the camera goes behind it.
+    Drive("Truck");
+    RunFrames(2, kDt);
+    EXPECT_EQ(rig.Followed(), &truck);
+    const Vec3 truckPosition = truck.transform().position();
+    Vec3 offset = camera.transform().position() - truckPosition;
+    EXPECT_NEAR(offset.y, rig.behindHeight, 0.3f);
+    EXPECT_NEAR(glm::length(Vec3(offset.x, 0, offset.z)), rig.behindDistance, 0.3f);
+    EXPECT_LT(offset.z, 0.0f);  // behind: the truck faces +z
+
+    struct ViewCase {
+        int view;
+        float height, distance;
+    };
+    engine::PointerEventData tap;
+    CameraChangeControl& button = Get<CameraChangeControl>("/ChangeCameraButton");
+    button.OnPointerClick(tap);
+    RunFrames(1, kDt);
+    EXPECT_EQ(rig.view, 1);
+    offset = camera.transform().position() - truck.transform().position();
+    EXPECT_NEAR(offset.y, rig.highHeight, 0.3f);
+    EXPECT_NEAR(glm::length(Vec3(offset.x, 0, offset.z)), rig.highDistance, 0.3f);
+    button.OnPointerClick(tap);
+    RunFrames(1, kDt);
+    EXPECT_EQ(rig.view, 2);
+    EXPECT_NEAR(glm::length(camera.transform().position() - truck.transform().TransformPoint(rig.bonnetOffset)), 0.0f, 0.05f);
+    EXPECT_GT(glm::dot(camera.transform().forward(), truck.transform().forward()), 0.99f);
+    button.OnPointerClick(tap);
+    RunFrames(1, kDt);
+    EXPECT_EQ(rig.view, 0);
+    // The camera looks at the vehicle from behind while it drives off.
+    Get<CarController>("/Truck").SetInputOverride(1, 0, 0);
+    RunSeconds(4);
+    const Vec3 toTruck = glm::normalize(truck.transform().position() - camera.transform().position());
+    EXPECT_GT(glm::dot(camera.transform().forward(), toTruck), 0.98f);
+    EXPECT_LT(glm::length(truck.transform().position() - camera.transform().position()), rig.behindDistance + 4.0f);
+}
+
+TEST_F(CarControllerTest, WheelVisualsStayAtTheirCorners) {
+    CarController& car = Drive("Car");
+    car.SetInputOverride(1, 0, 0.5f);
+    RunSeconds(2);
+    GameObject& object = Object("/Car");
+    const Vec3 local = object.transform().InverseTransformPoint(Object("/Car/WheelFR").transform().position());
+    EXPECT_NEAR(local.x, 0.8f, 0.05f);
+    EXPECT_NEAR(local.z, 1.3f, 0.05f);
+    EXPECT_LT(local.y, 0.35f);  // hanging below the spring mount
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vehicle

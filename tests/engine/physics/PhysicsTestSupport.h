@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+
+namespace engine::physicstest {
+
+// Returns the path of a file under tests/fixtures/physics.
+std::string FixturePath(const std::string& name);
+
+// Writes every contact and fixed-step hook it receives as "<object>:<hook>:<other object>:<tag>"
+// into a shared list, so a test reads the order across objects.
+class ContactRecorder : public Behaviour {
+public:
+    static std::vector<std::string>& Lines();
+    float lastImpactSpeed = 0;  // the hardest impact so far
+    Vec3 lastNormal{0, 0, 0};
+    bool destroyOtherOnEnter = false;
+    bool logFixedUpdate = false;
+
+    static void Describe(TypeBuilder<ContactRecorder>& t) {
+        t.field("destroyOtherOnEnter", &ContactRecorder::destroyOtherOnEnter).field("logFixedUpdate", &ContactRecorder::logFixedUpdate);
+    }
+    void FixedUpdate() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(Collision& collision) override;
+
+    // Returns how many lines start with "<object>:<hook>".
+    static int Count(std::string_view object, std::string_view hook);
+
+private:
+    void Add(std::string_view hook, const GameObject* other) const;
+};
+
+// A fresh engine with the engine, physics, animation and vehicle types registered, quiet logs,
+// error lines collected; checks at the end that every engine object was freed.
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Engine& engine() { return *engine_; }
+    // Replaces the engine with a new one (the old one unloads its scenes first).
+    void RestartEngine();
+    // Loads a fixture of tests/fixtures/physics (or a path relative to tests/fixtures).
+    bool Load(const std::string& name);
+    // Runs `count` frames of `dt` seconds.
+    void RunFrames(int count, double dt = 1.0 / 60.0);
+    // Runs frames until `seconds` of frame time have passed.
+    void RunSeconds(double seconds, double dt = 1.0 / 60.0) { RunFrames(static_cast<int>(seconds / dt + 0.5), dt); }
+    GameObject& Object(std::string_view path) const;
+    template <class T>
+    T& Get(std::string_view path) const {
+        T* component = Object(path).GetComponent<T>();
+        if (!component) throw MissingReference("test: no " + ReadableTypeName<T>() + " at " + std::string(path));
+        return *component;
+    }
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::string> errors_;
+    int listener_ = 0;
+    std::string previousAssetRoot_;
+    std::size_t liveObjectsBefore_ = 0;
+};
+
+}  // namespace engine::physicstest

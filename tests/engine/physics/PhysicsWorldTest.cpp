@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physicstest {
+namespace {
+
+class PhysicsWorldTest : public PhysicsTest {};
+
+// Moves the object along x at `speed` m/s each frame by code (a kinematic or static mover).
+void Slide(GameObject& object, float speed, float dt) {
+    object.transform().SetPosition(object.transform().position() + Vec3(speed * dt, 0, 0));
+}
+
+struct TriggerCase {
+    const char* lane;          // suffix of the marker and mover objects
+    const char* moverObject;   // the object whose components hear the trigger
+    const char* markerTag;
+    bool moveByVelocity;       // a dynamic body moves itself
+    bool reported;             // a body on one side: reported; scenery meeting scenery: never
+    const char* moverCollider; // the object of the mover's collider, as the marker hears it
+    float reach;               // centre distance along x at which the two overlap
+};
+
+class TriggerTable : public PhysicsWorldTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerTable, EnterStayAndExitOncePerStepWithTheOtherObjectAndTag) {
+    const TriggerCase& c = GetParam();
+    ASSERT_TRUE(Load("triggers.json"));
+    GameObject& mover = Object(std::string("/Mover") + c.lane);
+    const std::string marker = std::string("Marker") + c.lane;
+    if (c.moveByVelocity) mover.GetComponent<Rigidbody>()->SetVelocity({6, 0, 0});
+    const double dt = 1.0 / 50.0;  // one fixed step a frame, to count stays
+    int stepsInside = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        if (!c.moveByVelocity) Slide(mover, 6, static_cast<float>(dt));
+        RunFrames(1, dt);
+        if (std::abs(mover.transform().position().x) < c.reach) ++stepsInside;
+        if (frame == 0 && c.moveByVelocity) {
+            // After its first step the dynamic mover's transform follows its body.
+            EXPECT_GT(mover.transform().position().x, -5.0f);
+        }
+    }
+    EXPECT_GT(mover.transform().position().x, 5.0f);
+    if (!c.reported) {
+        EXPECT_EQ(ContactRecorder::Lines(), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_EQ(ContactRecorder::Count(marker, "TriggerEnter"), 1);
+    EXPECT_EQ(ContactRecorder::Count(marker, "TriggerExit"), 1);
+    EXPECT_EQ(ContactRecorder::Count(c.moverObject, "TriggerEnter"), 1);
+    EXPECT_EQ(ContactRecorder::Count(c.moverObject, "TriggerExit"), 1);
+    // One stay per step while overlapping (a step or two of edge either way).
+    EXPECT_NEAR(ContactRecorder::Count(marker, "TriggerStay"), stepsInside, 3);
+    const std::string markerSaw = marker + ":TriggerEnter:" + c.moverCollider + ":Player";
+    const std::string moverSaw = std::string(c.moverObject) + ":TriggerEnter:" + marker + ":" + c.markerTag;
+    EXPECT_NE(std::find(ContactRecorder::Lines().begin(), ContactRecorder::Lines().end(), markerSaw), ContactRecorder::Lines().end());
+    EXPECT_NE(std::find(ContactRecorder::Lines().begin(), ContactRecorder::Lines().end(), moverSaw), ContactRecorder::Lines().end());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, TriggerTable,
+                         ::testing::Values(TriggerCase{"K", "MoverK", "LifterPoint", false, true, "MoverK", 1.5f},
+                                           TriggerCase{"D", "MoverD", "Finish", true, true, "MoverD", 1.5f},
+                                           TriggerCase{"S", "MoverS", "Water", false, false, "MoverS", 1.5f},
+                                           // A kinematic body's trigger child: the body's object hears it, the
+                                           // marker hears the child.
+                                           TriggerCase{"T", "MoverT", "LifterPoint", false, true, "Sensor", 1.75f}),
+                         [](const auto& info) { return std::string(info.param.lane); });
+
+TEST_F(PhysicsWorldTest, TriggerChildReportsTheSensorObjectToTheMarker) {
+    ASSERT_TRUE(Load("triggers.json"));
+    GameObject& mover = Object("/MoverT");
+    for (int frame = 0; frame < 60; ++frame) {
+        Slide(mover, 6, 0.02f);
+        RunFrames(1, 0.02);
+    }
+    EXPECT_EQ(ContactRecorder::Count("MarkerT", "TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(ContactRecorder::Count("MoverT", "TriggerEnter:MarkerT"), 1);
+}
+
+TEST_F(PhysicsWorldTest, FixedUpdateThenStepThenContactsThenUpdate) {
+    ASSERT_TRUE(Load("drop.json"));
+    // A crate 5 m up lands after about 1 s; record the frame it lands in.
+    RunSeconds(1.5);
+    const auto& lines = ContactRecorder::Lines();
+    auto enter = std::find(lines.begin(), lines.end(), "Crate:CollisionEnter:Ground:TrafficCar");
+    ASSERT_NE(enter, lines.end());
+    ASSERT_NE(enter, lines.begin());
+    EXPECT_EQ(*(enter - 1), "Crate:FixedUpdate");  // the step that made contact came after it
+    auto after = enter + 1;
+    while (after != lines.end() && after->starts_with("Ground:")) ++after;
+    ASSERT_NE(after, lines.end());
+    EXPECT_TRUE(*after == "Crate:Update" || *after == "Crate:FixedUpdate") << *after;
+    EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 1);
+    EXPECT_EQ(ContactRecorder::Count("Ground", "CollisionEnter:Crate"), 1);
+}
+
+TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunSeconds(3);
+    GameObject& crate = Object("/Crate");
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+    EXPECT_LT(glm::length(crate.GetComponent<Rigidbody>()->velocity()), 0.05f);
+    // Dropped from 4.5 m above its resting height: sqrt(2 g h) = 9.4 m/s.
+    const auto& recorder = *crate.GetComponent<ContactRecorder>();
+    EXPECT_NEAR(recorder.lastImpactSpeed, std::sqrt(2 * 9.81f * 4.5f), 0.4f);
+    EXPECT_GT(recorder.lastNormal.y, 0.9f);  // from the ground up towards the crate
+}
+
+TEST_F(PhysicsWorldTest, NothingStepsWhileTheTimeScaleIsZero) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunFrames(10);
+    const float y = Object("/Crate").transform().position().y;
+    Time::SetTimeScale(0);
+    RunFrames(120);
+    EXPECT_EQ(Object("/Crate").transform().position().y, y);
+    EXPECT_EQ(ContactRecorder::Count("Crate", "FixedUpdate"), 8);  // ten frames of 1/60 s
+    Time::SetTimeScale(1);
+    RunFrames(10);
+    EXPECT_LT(Object("/Crate").transform().position().y, y);
+}
+
+TEST_F(PhysicsWorldTest, KinematicSwitchFreezesAndReleasesABody) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunFrames(20);
+    Rigidbody& body = Get<Rigidbody>("/Crate");
+    EXPECT_LT(body.velocity().y, -1.0f);
+    body.SetKinematic(true);
+    EXPECT_EQ(body.velocity(), Vec3(0, 0, 0));
+    const Vec3 held = Object("/Crate").transform().position();
+    RunFrames(30);
+    EXPECT_EQ(Object("/Crate").transform().position(), held);
+    // Respawn the way the game does: kinematic, move, dynamic again: it starts at rest there.
+    Object("/Crate").transform().SetPosition({4, 2, 4});
+    body.SetKinematic(false);
+    RunFrames(1);
+    EXPECT_NEAR(Object("/Crate").transform().position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(Object("/Crate").transform().position().y, 2.0f, 0.05f);
+    RunSeconds(2);
+    EXPECT_NEAR(Object("/Crate").transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsWorldTest, MovingADynamicBodyByCodeTeleportsIt) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunSeconds(2);
+    Object("/Crate").transform().SetPosition({10, 0.5f, -10});
+    RunFrames(5);
+    EXPECT_NEAR(Object("/Crate").transform().position().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(Object("/Crate").transform().position().z, -10.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, ShapesComeToRestAtTheirSize) {
+    ASSERT_TRUE(Load("shapes.json"));
+    RunSeconds(4);
+    struct Rest {
+        const char* path;
+        float y;
+    };
+    // Box: 0.5 high; ball: radius 0.3; pill stands on a cap or lies on its side (0.25 or 0.75);
+    // hull of the unit cube: 0.5; offset foot 0.75 below the body's origin and 0.25 half high.
+    for (const Rest& rest : {Rest{"/Box", 0.25f}, Rest{"/Ball", 0.3f}, Rest{"/Hull", 0.5f}, Rest{"/Offset", 1.0f}}) {
+        EXPECT_NEAR(Object(rest.path).transform().position().y, rest.y, 0.04f) << rest.path;
+    }
+    const float pill = Object("/Pill").transform().position().y;
+    EXPECT_TRUE(std::abs(pill - 0.25f) < 0.05f || std::abs(pill - 0.75f) < 0.05f) << pill;
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(PhysicsWorldTest, DestroyingTheOtherObjectInsideACallbackIsSafe) {
+    ASSERT_TRUE(Load("triggers.json"));
+    Get<ContactRecorder>("/MarkerK").destroyOtherOnEnter = true;
+    GameObject& mover = Object("/MoverK");
+    for (int frame = 0; frame < 40; ++frame) {
+        if (FindByPathInLoadedScenes("/MoverK")) Slide(mover, 6, 0.02f);
+        RunFrames(1, 0.02);
+    }
+    EXPECT_EQ(FindByPathInLoadedScenes("/MoverK"), nullptr);
+    EXPECT_EQ(ContactRecorder::Count("MarkerK", "TriggerEnter"), 1);
+    // The mover still heard the same step's enter; no stay or exit reaches a destroyed object.
+    EXPECT_EQ(ContactRecorder::Count("MoverK", "TriggerStay"), 0);
+    EXPECT_EQ(ContactRecorder::Count("MarkerK", "TriggerExit"), 0);
+}
+
+TEST_F(PhysicsWorldTest, DeactivatedMarkerStopsReportingAndComesBack) {
+    ASSERT_TRUE(Load("triggers.json"));
+    GameObject& mover = Object("/MoverK");
+    mover.transform().SetPosition({0, 0, 0});
+    RunFrames(5, 0.02);
+    EXPECT_EQ(ContactRecorder::Count("MarkerK", "TriggerEnter"), 1);
+    Object("/MarkerK").SetActive(false);
+    RunFrames(5, 0.02);
+    const int stays = ContactRecorder::Count("MoverK", "TriggerStay");
+    RunFrames(5, 0.02);
+    EXPECT_EQ(ContactRecorder::Count("MoverK", "TriggerStay"), stays);
+    Object("/MarkerK").SetActive(true);
+    RunFrames(2, 0.02);
+    EXPECT_EQ(ContactRecorder::Count("MarkerK", "TriggerEnter"), 2);
+}
+
+TEST_F(PhysicsWorldTest, DumpListsKinematicFlagAndVelocity) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunFrames(30);
+    const Json dump = StateDump::Build();
+    bool found = false;
+    for (const Json& object : dump["objects"]) {
+        if (object["name"] != "Crate") continue;
+        for (const Json& component : object["components"]) {
+            if (component["type"] != "Rigidbody") continue;
+            found = true;
+            EXPECT_EQ(component["fields"]["isKinematic"], false);
+            EXPECT_LT(component["fields"]["velocity"][1].get<float>(), -1.0f);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+// Hashes the poses of every body after a fixed number of steps.
+std::size_t RunAndHash(const std::function<void()>& run) {
+    run();
+    std::size_t hash = 1469598103934665603ull;
+    auto mix = [&](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+        const Vec3 p = body->transform().position();
+        const Quat q = body->transform().rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(v);
+    }
+    return hash;
+}
+
+TEST_F(PhysicsWorldTest, SameScenesAndStepsGiveTheSameWorld) {
+    auto run = [&] {
+        RestartEngine();
+        EXPECT_TRUE(Load("shapes.json"));
+        RunSeconds(2.5);
+    };
+    const std::size_t first = RunAndHash(run);
+    const std::size_t second = RunAndHash(run);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace engine::physicstest

@@ -1,0 +1,205 @@
+// The real garage scene, driven through the zelvora binary.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/garage/SavedTime.h"
+#include "tests/game/garage/GarageFixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string log;
+    nlohmann::json dump;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class GarageSceneHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zelvora_garage_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs the garage headless on the test's own store with an input script, in time zone `zone`.
+    RunResult Run(const std::string& script, std::vector<std::string> args, const std::string& zone = "UTC") const {
+        std::ofstream(Path("script.json")) << script;
+        std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--data-dir", Path("data").string(), "--prefs",
+                                         Path("prefs.sqlite").string(), "--input", Path("script.json").string(),
+                                         "--log-file", Path("run.log").string(), "--print-prefs", "--dump",
+                                         Path("dump.json").string(), "--clock", "2026-12-23T10:00:00"};
+        full.insert(full.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : full) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::string(*entry).rfind("TZ=", 0) != 0) environment.emplace_back(*entry);
+        }
+        environment.push_back("TZ=" + zone);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadAll(out);
+        result.log = ReadAll(Path("run.log"));
+        std::string dump = ReadAll(Path("dump.json"));
+        if (!dump.empty()) result.dump = nlohmann::json::parse(dump);
+        return result;
+    }
+
+    static const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path,
+                                            const std::string& scene = "CarSelection") {
+        for (const auto& object : dump["objects"]) {
+            if (object["path"] == path && object["scene"] == scene) return &object;
+        }
+        return nullptr;
+    }
+    static nlohmann::json Fields(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+        const nlohmann::json* object = FindObject(dump, path);
+        if (!object) return nullptr;
+        for (const auto& component : (*object)["components"]) {
+            if (component["type"] == type) return component["fields"];
+        }
+        return nullptr;
+    }
+    static bool ActiveSelf(const nlohmann::json& dump, const std::string& path) {
+        const nlohmann::json* object = FindObject(dump, path);
+        return object && (*object)["activeSelf"].get<bool>();
+    }
+    static bool HasLine(const std::string& text, const std::string& line) {
+        return text.find(line + "\n") != std::string::npos;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(GarageSceneHarnessTest, AFirstVisitOpensCarOneAndALockedCarShowsItsWait) {
+    RunResult run = Run(R"([{"at": 0.5, "invoke": "VehicleSelection.RightButton"},
+                            {"at": 0.6, "invoke": "VehicleSelection.SelectButton"}])",
+                        {"--scene", "CarSelection", "--seconds", "1.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    EXPECT_TRUE(HasLine(run.log, "debug value is:0")) << run.log;
+    EXPECT_TRUE(HasLine(run.log, "info analytics: level_started_Player_1")) << run.log;
+    for (const char* line : {"CarLock int 1", "CurrentCar int 1", "SaveIt int 1", "CarColor1 int 1", "Tyre1 int 1",
+                             "TyreColor1 int 1", "StickerColor1 int 1"}) {
+        EXPECT_TRUE(HasLine(run.out, line)) << line << "\n" << run.out;
+    }
+    EXPECT_NE(run.out.find("SavedTime text -"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("CurrentSticker1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.dump["activeScene"], "CarSelection");
+    EXPECT_TRUE(ActiveSelf(run.dump, "/Cars/Car2"));
+    EXPECT_FALSE(ActiveSelf(run.dump, "/Cars/Car1"));
+    EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/CarLock"));
+    EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/Ind"));
+    EXPECT_EQ(Fields(run.dump, "/Canvas/Ind/IndText", "Text")["text"], "This will be unlock after 24 hours.");
+    int catalogues = 0;
+    for (const auto& object : run.dump["objects"]) {
+        for (const auto& component : object["components"]) catalogues += component["type"] == "VehicleData";
+    }
+    EXPECT_EQ(catalogues, 1);
+    EXPECT_NE(FindObject(run.dump, "/VehicleData", "DontDestroyOnLoad"), nullptr);
+}
+
+TEST_F(GarageSceneHarnessTest, ThirtyHoursAfterTheStampTheNextCarOpensInEitherZone) {
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        fs::remove(Path("prefs.sqlite"));
+        std::string stamp;
+        {
+            game::fixtures::ScopedZone scoped(zone);
+            namespace st = game::savedtime;
+            stamp = st::Encode(st::TicksOf({2026, 12, 22, 4, 0, 0}));
+        }
+        RunResult run = Run("[]", {"--scene", "VehicleSelection", "--seconds", "0.5", "--set", "CarLock=1", "--set",
+                                   "SaveIt=1", "--set-text", "SavedTime=" + stamp},
+                            zone);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(run.dump["activeScene"], "CarSelection");
+        EXPECT_TRUE(HasLine(run.out, "CarLock int 2")) << run.out;
+        EXPECT_EQ(run.out.find("SavedTime text " + stamp), std::string::npos) << "a new wait starts";
+        EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/Congrats"));
+        EXPECT_EQ(Fields(run.dump, "/UnlockSound", "AudioSource")["isPlaying"], true);
+    }
+}
+
+TEST_F(GarageSceneHarnessTest, TheMenuButtonsDressTheCarThroughTheirTaps) {
+    RunResult run = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/PaintButton"},
+                            {"at": 1.5, "tap": "/Canvas/Content/PaintData/Paint2"},
+                            {"at": 2.0, "tap": "/Canvas/Content/StickersButton"},
+                            {"at": 3.0, "tap": "/Canvas/Content/StickersData/Design6"},
+                            {"at": 3.2, "tap": "/Canvas/Content/StickersData/Colour3"},
+                            {"at": 3.5, "tap": "/Canvas/Content/TyresButton"},
+                            {"at": 4.5, "tap": "/Canvas/Content/TyresData/Design4"},
+                            {"at": 4.7, "tap": "/Canvas/Content/TyresData/Colour2"}])",
+                        {"--scene", "CarSelection", "--seconds", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    for (const char* line : {"CarColor1 int 3", "CurrentSticker1 int 7", "StickerColor1 int 4", "Tyre1 int 5",
+                             "TyreColor1 int 3"}) {
+        EXPECT_TRUE(HasLine(run.out, line)) << line << "\n" << run.out;
+    }
+    EXPECT_TRUE(ActiveSelf(run.dump, "/Cars/Car1/Chassis/Body/Stickers/Sticker7"));
+    // The touch on the tyre buttons enabled the rig again, and it snapped to the tyre view.
+    nlohmann::json rig = Fields(run.dump, "/FreeLook", "FreeLookCam");
+    EXPECT_NEAR(rig["lookAngle"].get<double>(), 12, 1e-4);
+    EXPECT_NEAR(rig["tiltAngle"].get<double>(), -15, 1e-4);
+    EXPECT_EQ(run.dump["flags"]["fromTyre"], false);
+}
+
+TEST_F(GarageSceneHarnessTest, SelectingCarOneShowsTheShowcaseTheBarAndThenLoadsTheGameplay) {
+    RunResult early = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/Select"}])",
+                          {"--scene", "CarSelection", "--seconds", "12"});
+    ASSERT_EQ(early.exitCode, 0) << early.log;
+    EXPECT_TRUE(ActiveSelf(early.dump, "/Cars/Car1/RotateCam"));
+    EXPECT_FALSE(ActiveSelf(early.dump, "/Canvas/Content"));
+    EXPECT_TRUE(ActiveSelf(early.dump, "/Canvas/Loading"));
+    EXPECT_EQ(Fields(early.dump, "/Canvas/Loading/LoadText", "Text")["text"], "100%");
+    fs::remove(Path("prefs.sqlite"));
+    RunResult late = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/Select"}])",
+                         {"--scene", "CarSelection", "--seconds", "16"});
+    ASSERT_EQ(late.exitCode, 0) << late.log;
+    EXPECT_EQ(late.dump["activeScene"], "GamePlay");
+    EXPECT_TRUE(HasLine(late.out, "CurrentCar int 1")) << late.out;
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The real main menu and level selection scenes, driven through the zelvora binary.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string log;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+constexpr const char* kMenu = "/Canvas/MAINMNNU/";
+constexpr const char* kLevels = "/Canvas/LevelSelection/ScrollView/Content/";
+
+class MenuScenesHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zelvora_menus_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs the game headless on a fresh store in the test's folder with an input script;
+    // `environment` adds NAME=VALUE entries to the child's environment.
+    RunResult Run(const std::string& script, std::vector<std::string> args,
+                  const std::vector<std::string>& environment = {}) const {
+        std::ofstream(Path("script.json")) << script;
+        std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--data-dir", Path("data").string(),
+                                         "--prefs", Path("prefs.sqlite").string(), "--input",
+                                         Path("script.json").string(), "--log-file", Path("run.log").string(),
+                                         "--print-prefs", "--dump", Path("dump.json").string()};
+        full.insert(full.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : full) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadAll(out);
+        result.log = ReadAll(Path("run.log"));
+        return result;
+    }
+
+    nlohmann::json Dump(const std::string& name = "dump.json") const {
+        return nlohmann::json::parse(ReadAll(Path(name)));
+    }
+    static bool ActiveSelf(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& object : dump["objects"]) {
+            if (object["path"] == path) return object["activeSelf"].get<bool>();
+        }
+        ADD_FAILURE() << "no object " << path;
+        return false;
+    }
+    static std::string Tap(double at, const std::string& path) {
+        return "{\"at\": " + std::to_string(at) + ", \"tap\": \"" + path + "\"}";
+    }
+    static std::string Script(const std::vector<std::string>& events) {
+        std::string script = "[";
+        for (std::size_t i = 0; i < events.size(); ++i) script += (i ? ", " : "") + events[i];
+        return script + "]";
+    }
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MenuScenesHarnessTest, PlayGoesToTheLevelSelectionWhichOpensTheFirstLevelOnAFreshStore) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Play")}), {"--scene", "MainMenuoz", "--seconds", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    const std::size_t play = run.log.find("info analytics: level_started_Play _\n");
+    const std::size_t select = run.log.find("info analytics: level_started_Select_Level_1\n");
+    ASSERT_NE(play, std::string::npos) << run.log;
+    ASSERT_NE(select, std::string::npos) << run.log;
+    EXPECT_LT(play, select);
+    EXPECT_NE(run.out.find("CurrentLevel int 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("LevelLock int 1\n"), std::string::npos) << run.out;
+    nlohmann::json dump = Dump();
+    EXPECT_EQ(dump["activeScene"], "LevelSelectionoz");
+    EXPECT_FALSE(ActiveSelf(dump, std::string(kLevels) + "Level1/Lock"));
+    EXPECT_TRUE(ActiveSelf(dump, std::string(kLevels) + "Level2/Lock"));
+}
+
+TEST_F(MenuScenesHarnessTest, QuitAsksFirstAndConfirmingEndsTheRun) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Quit"), Tap(1.0, "/Canvas/ExitPanel/No"),
+                                Tap(1.5, std::string(kMenu) + "Quit"), Tap(2.0, "/Canvas/ExitPanel/Yes")}),
+                        {"--scene", "MainMenuoz", "--seconds", "10", "--dump-at", "0.75=" + Path("asked.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    nlohmann::json asked = Dump("asked.json");
+    EXPECT_TRUE(ActiveSelf(asked, "/Canvas/ExitPanel"));
+    EXPECT_FALSE(ActiveSelf(asked, "/Canvas/MAINMNNU"));
+    EXPECT_FALSE(ActiveSelf(asked, "/Canvas/AdIcons/AdIcon1"));
+    EXPECT_NE(run.log.find("info analytics: level_started_Exit_No_\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("info quit\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("info analytics: level_started_Exit_Yes_\n"), std::string::npos) << run.log;
+    EXPECT_LT(Dump()["unscaledTime"].get<double>(), 2.1) << "quitting ends the run";
+}
+
+TEST_F(MenuScenesHarnessTest, PanelsOfTheMenuOpenAndCloseFromTheirButtons) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "MoreAppsButton"),
+                                Tap(1.0, "/Canvas/MoreAppsPanel/Close"), Tap(1.5, std::string(kMenu) + "Privacy")}),
+                        {"--scene", "MainMenuoz", "--seconds", "2", "--dump-at", "0.75=" + Path("more.json").string(),
+                         "--dump-at", "1.25=" + Path("closed.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    nlohmann::json more = Dump("more.json");
+    EXPECT_TRUE(ActiveSelf(more, "/Canvas/MoreAppsPanel"));
+    EXPECT_FALSE(ActiveSelf(more, std::string(kMenu) + "Play"));
+    EXPECT_FALSE(ActiveSelf(more, "/Canvas/AdIcons/AdIcon5"));
+    nlohmann::json closed = Dump("closed.json");
+    EXPECT_FALSE(ActiveSelf(closed, "/Canvas/MoreAppsPanel"));
+    EXPECT_TRUE(ActiveSelf(closed, std::string(kMenu) + "Play"));
+    EXPECT_FALSE(ActiveSelf(closed, "/Canvas/AdIcons/AdIcon1")) << "the icons stay hidden";
+    nlohmann::json privacy = Dump();
+    EXPECT_TRUE(ActiveSelf(privacy, "/Canvas/PrivacyPanel"));
+}
+
+TEST_F(MenuScenesHarnessTest, RateAndMoreGamesOpenTheStorePagesOfTheSettings) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Rate"), Tap(1.0, std::string(kMenu) + "MoreGames")}),
+                        {"--scene", "MainMenuoz", "--seconds", "1.5"},
+                        {"ZELVORA_GAME_STORE_URL=market://details?id=com.example.game"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("info open address: market://details?id=com.example.game\ninfo level  Rate \n"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("info open address: https://play.google.com/store/apps/developer?id=Zelvora+Games\n"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("info analytics: level_started_More _\n"), std::string::npos) << run.log;
+}
+
+TEST_F(MenuScenesHarnessTest, ShareNamesItsPictureAfterTheLocalClockInEveryZone) {
+    struct Case {
+        const char* zone;
+        const char* clock;
+        const char* name;
+    };
+    const Case cases[] = {{"TZ=Europe/Berlin", "2026-03-03T09:05:07", "2026-03-03-090507.png"},
+                          {"TZ=America/New_York", "2026-03-03T21:30:00", "2026-03-03-213000.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Share")}),
+                            {"--scene", "MainMenuoz", "--frames", "40", "--clock", c.clock}, {c.zone});
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        // Half a second into the run.
+        std::string name(c.name);
+        EXPECT_NE(run.log.find("debug " + Path("data").string() + "/" + name + "\n"), std::string::npos) << run.log;
+        EXPECT_EQ(Count(run.log, "debug android: startActivity action=android.intent.action.SEND type=text/plain "
+                                 "extra android.intent.extra.TEXT=\"Zelvora Download the game on play store at \\n "
+                                 "https://play.google.com/store/apps/details?id=com.zelvora.parking\"\n"),
+                  1u)
+            << run.log;
+    }
+}
+
+TEST_F(MenuScenesHarnessTest, ARefusedShareIsLoggedAndTheButtonStillWorks) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Share"), Tap(1.0, std::string(kMenu) + "Share")}),
+                        {"--scene", "MainMenuoz", "--seconds", "1.5"}, {"ZELVORA_ANDROID_FAIL=startActivity"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(Count(run.log, "android: startActivity failed"), 2u) << run.log;
+    EXPECT_EQ(Count(run.log, "debug android: startActivity action="), 0u) << run.log;
+}
+
+TEST_F(MenuScenesHarnessTest, AChosenLevelLoadsItsSceneAfterTheLoadingBar) {
+    struct Case {
+        const char* levelLock;
+        std::vector<int> taps;  // 0.5 s apart, after the fly-in
+        const char* currentLevel;
+        const char* scene;
+    };
+    const Case cases[] = {{"LevelLock=3", {4, 3, 2}, "CurrentLevel int 3\n", "CarSelection"},
+                          {"LevelLock=2", {2, 1}, "CurrentLevel int 2\n", "GamePlay"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelLock);
+        std::vector<std::string> events;
+        for (std::size_t i = 0; i < c.taps.size(); ++i) {
+            events.push_back(Tap(5.0 + 0.5 * static_cast<double>(i), std::string(kLevels) + "Level" +
+                                                                         std::to_string(c.taps[i])));
+        }
+        RunResult run = Run(Script(events), {"--scene", "LevelSelectionoz", "--set", c.levelLock, "--seconds", "16.5",
+                                             "--dump-at", "14=" + Path("loading.json").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+        EXPECT_NE(run.out.find(c.currentLevel), std::string::npos) << run.out;
+        nlohmann::json loading = Dump("loading.json");
+        EXPECT_EQ(loading["activeScene"], "LevelSelectionoz");
+        EXPECT_TRUE(ActiveSelf(loading, "/Canvas/Loading"));
+        EXPECT_FALSE(ActiveSelf(loading, "/Canvas/LevelSelection"));
+        EXPECT_EQ(Dump()["activeScene"], c.scene);
+    }
+}
+
+TEST_F(MenuScenesHarnessTest, TheListOpensOnThePageOfTheCurrentLevelAndBackReturnsToTheMenu) {
+    RunResult run = Run(Script({Tap(1.0, "/Canvas/LevelSelection/Back")}),
+                        {"--scene", "LevelSelection", "--set", "CurrentLevel=10", "--set", "LevelLock=7", "--seconds",
+                         "1.5", "--dump-at", "0.5=" + Path("page.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    for (const auto& object : Dump("page.json")["objects"]) {
+        if (object["path"] == "/Canvas/LevelSelection/ScrollView/Content") {
+            EXPECT_EQ(object["localPosition"][0].get<double>(), -2750.0);
+        }
+    }
+    EXPECT_NE(run.log.find("info analytics: level_started_Level_Back_\n"), std::string::npos) << run.log;
+    EXPECT_EQ(Dump()["activeScene"], "MainMenuoz");
+}
+
+}  // namespace
