@@ -20,7 +20,6 @@ using engine::Vec3;
 
 btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 constexpr float kGravity = 9.81f;
 constexpr float kStandstill = 1.0f;  // km/h below which the brake control reverses
@@ -61,7 +60,7 @@ struct CarController::Model {
     btRigidBody* chassis = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
-    std::vector<Vec3> mounts;        // spring mounts in the object's own space
+    std::vector<Vec3> mounts;        // spring mounts in the object's frame, metres (no scale)
     std::vector<Quat> wheelTurns;    // authored local rotations of the wheel visuals
 };
 
@@ -148,7 +147,8 @@ bool CarController::EnsureModel() {
             Quat turn{1, 0, 0, 0};
             if (static_cast<std::size_t>(i) < wheels.size()) {
                 if (engine::GameObject* wheel = wheels[i].Get()) {
-                    mount = transform().InverseTransformPoint(wheel->transform().position());
+                    // In metres of the body's frame: the physics knows no scale.
+                    mount = glm::inverse(transform().rotation()) * (wheel->transform().position() - transform().position());
                     turn = glm::inverse(transform().rotation()) * wheel->transform().rotation();
                 }
             }
@@ -171,8 +171,8 @@ bool CarController::EnsureModel() {
     chassis->setActivationState(DISABLE_DEACTIVATION);
     const btVector3 down(0, -1, 0), axle(-1, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        // Mounts are given in the object's space; the chassis frame sits at the centre of mass.
-        const Vec3 mount = m.mounts[static_cast<std::size_t>(i)] + Vec3(0, suspensionRestLength, 0) * 0.0f - body->centerOfMass;
+        // Mounts are in the object's frame; the chassis frame sits at the centre of mass.
+        const Vec3 mount = m.mounts[static_cast<std::size_t>(i)] - body->centerOfMass;
         btWheelInfo& wheel = m.vehicle->addWheel(ToBullet(mount), down, axle, suspensionRestLength, wheelRadius, tuning, i < 2);
         wheel.m_rollInfluence = rollInfluence;
     }
@@ -182,20 +182,21 @@ bool CarController::EnsureModel() {
 }
 
 CarController::Driver CarController::ReadInput() const {
-    Driver d;
     if (overridden_) return override_;
     using engine::Input;
-    const float padVertical = Input::GetAxis("Vertical");
-    const float padSteer = Input::GetAxis("Horizontal");
-    d.throttle = std::max({ControlInputs::Get("Gas"), Input::GetKey("W") || Input::GetKey("Up") ? 1.0f : 0.0f,
-                           Finite(padVertical) ? std::max(padVertical, 0.0f) : 0.0f});
-    d.brake = std::max({ControlInputs::Get("Brake"), Input::GetKey("S") || Input::GetKey("Down") ? 1.0f : 0.0f,
-                        Finite(padVertical) ? std::max(-padVertical, 0.0f) : 0.0f});
-    float steer = ControlInputs::Get("Right") - ControlInputs::Get("Left");
-    if (Input::GetKey("D") || Input::GetKey("Right")) steer += 1.0f;
-    if (Input::GetKey("A") || Input::GetKey("Left")) steer -= 1.0f;
-    if (Finite(padSteer)) steer += padSteer;
-    d.steer = std::clamp(steer, -1.0f, 1.0f);
+    auto key = [](const char* a, const char* b) { return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f; };
+    auto axis = [](const char* name, float sign) {
+        const float value = Input::GetAxis(name) * sign;
+        return Finite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    };
+    // Each pedal and each steering direction takes the strongest of its sources, so a key that
+    // also works the on-screen control (or the "Horizontal" axis) is not counted twice.
+    Driver d;
+    d.throttle = std::max({ControlInputs::Get("Gas"), key("W", "Up"), axis("Vertical", 1), axis("Gamepad righttrigger", 1)});
+    d.brake = std::max({ControlInputs::Get("Brake"), key("S", "Down"), axis("Vertical", -1), axis("Gamepad lefttrigger", 1)});
+    const float right = std::max({ControlInputs::Get("Right"), key("D", "Right"), axis("Horizontal", 1)});
+    const float left = std::max({ControlInputs::Get("Left"), key("A", "Left"), axis("Horizontal", -1)});
+    d.steer = std::clamp(right - left, -1.0f, 1.0f);
     d.handbrake = Input::GetKey("Space");
     return d;
 }
@@ -288,21 +289,21 @@ void CarController::LateUpdate() { PlaceWheelVisuals(); }
 
 void CarController::PlaceWheelVisuals() {
     if (!model_ || !model_->vehicle || !model_->world || !model_->world->HasAction(model_->vehicle.get())) return;
-    btRaycastVehicle& vehicle = *model_->vehicle;
-    const Quat inverseCar = glm::inverse(transform().rotation());
+    // The pose is worked out here rather than with the vehicle's own wheel update, which
+    // would clear the wheels' ground contact that Grounded() reports.
+    const btRaycastVehicle& vehicle = *model_->vehicle;
+    const Quat carRotation = transform().rotation();
     const Vec3 carPosition = transform().position();
     for (int i = 0; i < vehicle.getNumWheels() && static_cast<std::size_t>(i) < wheels.size(); ++i) {
         engine::GameObject* wheel = wheels[i].Get();
         if (!wheel) continue;
-        vehicle.updateWheelTransform(i, false);
-        const btTransform& pose = vehicle.getWheelInfo(i).m_worldTransform;
-        const Vec3 worldPosition = FromBullet(pose.getOrigin());
-        const Quat worldRotation = glm::normalize(FromBullet(pose.getRotation()));
-        // The wheel's pose relative to the car, then into the wheel's parent space.
-        const Vec3 inCar = inverseCar * (worldPosition - carPosition);
-        const Quat turnInCar = inverseCar * worldRotation * model_->wheelTurns[static_cast<std::size_t>(i)];
-        wheel->transform().SetPosition(carPosition + transform().rotation() * inCar);
-        wheel->transform().SetRotation(transform().rotation() * turnInCar);
+        const btWheelInfo& info = vehicle.getWheelInfo(i);
+        const std::size_t index = static_cast<std::size_t>(i);
+        const Vec3 hub = model_->mounts[index] - Vec3(0, info.m_raycastInfo.m_suspensionLength, 0);
+        const Quat steer = glm::angleAxis(info.m_steering, Vec3(0, 1, 0));
+        const Quat spin = glm::angleAxis(std::remainder(info.m_rotation, 2.0f * glm::pi<float>()), Vec3(1, 0, 0));
+        wheel->transform().SetPosition(carPosition + carRotation * hub);
+        wheel->transform().SetRotation(carRotation * steer * spin * model_->wheelTurns[index]);
     }
 }
 

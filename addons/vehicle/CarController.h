@@ -18,7 +18,8 @@ namespace vehicle {
 // the chassis, four wheels hang on springs at the given points and are pushed by the engine,
 // held by the brakes and turned by the steering. Input comes from the on-screen controls
 // ("Gas", "Brake", "Right", "Left", see ControlInputs), the keyboard (W / Up, S / Down,
-// A / Left, D / Right, Space brakes hard) and the gamepad axes "Horizontal" and "Vertical".
+// A / Left, D / Right, Space brakes hard), the axes "Horizontal" and "Vertical" (left stick) and
+// the gamepad triggers (right: gas, left: brake).
 // The brake control brakes while the car rolls forward and reverses once it stands still.
 // With the drive-input flag off the vehicle ignores all input and holds still on its brakes.
 // The lifter truck is the same controller with heavier, slower settings.
@@ -39,7 +40,7 @@ public:
     float frictionSlip = 2.2f;             // tyre grip
     float rollInfluence = 0.05f;           // how much side forces roll the body (0 none)
     float maxMotorForce = 4200.0f;         // newtons at the driven wheels, summed
-    float maxBrakeForce = 3500.0f;         // summed over the four wheels
+    float maxBrakeForce = 9000.0f;         // summed over the four wheels (0.75 g for 1,200 kg)
     float maxReverseForce = 2400.0f;
     float topSpeed = 150.0f;               // km/h
     float reverseSpeed = 25.0f;            // km/h

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // Returns the tag of the object this collider sits on (contact rules test it).
     const std::string& tag() const;
+    // Returns the collider's place in the order colliders were first enabled (0: never), which
+    // orders contact callbacks.
+    std::uint64_t sequence() const { return sequence_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +51,7 @@ private:
     Rigidbody* body_ = nullptr;                // set while part of a rigid body's shape
     int childIndex_ = -1;                      // position in that body's compound shape
     bool registered_ = false;
+    std::uint64_t sequence_ = 0;
 };
 
 }  // namespace engine

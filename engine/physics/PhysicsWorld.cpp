@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,20 @@ int MaskOf(int group) {
     }
 }
 
+// Where a point of an object's own space is in the world, and the object's world rotation: the
+// same sums as the transform's matrices, without building them (scenery is checked every step).
+void WorldPose(const Transform& transform, const Vec3& local, Vec3& position, Quat& rotation) {
+    position = local;
+    rotation = Quat(1, 0, 0, 0);
+    for (const Transform* t = &transform; t;) {
+        position = t->localPosition() + t->localRotation() * (t->localScale() * position);
+        rotation = t->localRotation() * rotation;
+        const GameObject* parent = t->parent();
+        t = parent ? &parent->transform() : nullptr;
+    }
+    rotation = glm::normalize(rotation);
+}
+
 btTransform PoseOf(const Vec3& position, const Quat& rotation) {
     return btTransform(ToBullet(rotation), ToBullet(position));
 }
@@ -77,6 +92,21 @@ void SendTo(Collider& self, const char* operation, F&& call) {
     }
 }
 
+// How early a side of a contact hears it: a dynamic body first, then a kinematic one, then
+// scenery.
+int HearingRank(const Collider& collider) {
+    const Rigidbody* body = collider.attachedRigidbody();
+    if (!body) return 2;
+    return body->isKinematic() ? 1 : 0;
+}
+
+// True when `a` hears a contact with `b` before `b` does: by rank, then by enable order.
+bool HearsFirst(const Collider& a, const Collider& b) {
+    const int rankA = HearingRank(a), rankB = HearingRank(b);
+    if (rankA != rankB) return rankA < rankB;
+    return a.sequence() < b.sequence();
+}
+
 bool Usable(const Ref<Collider>& ref) {
     Collider* collider = ref.Get();
     return collider && collider->isActiveAndEnabled() && !collider->IsBeingDestroyed();
@@ -97,11 +127,12 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
     world_->setGravity(ToBullet(gravity_));
     // Same inputs, same outputs: no solver randomisation, no warm start from stale caches.
     world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Only awake objects get new bounds each step; scenery moved by code is updated by hand.
+    world_->setForceUpdateAllAabbs(false);
     if (!g_current) g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (const Action& action : actions_) world_->removeAction(action.action);
     actions_.clear();
     for (const Ref<Rigidbody>& ref : bodies_) {
         if (Rigidbody* body = ref.Get()) RemoveBodyFromWorld(*body);
@@ -152,6 +183,7 @@ void PhysicsWorld::SetSubsteps(int substeps) { substeps_ = std::clamp(substeps, 
 // Registration
 
 void PhysicsWorld::ColliderEnabled(Collider& collider) {
+    if (collider.sequence_ == 0) collider.sequence_ = nextSequence_++;
     if (!collider.registered_) {
         collider.registered_ = true;
         colliders_.emplace_back(&collider);
@@ -221,14 +253,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& body) {
 
 void PhysicsWorld::AddAction(btActionInterface* action, Rigidbody& owner) {
     if (!action || HasAction(action)) return;
-    world_->addAction(action);
     actions_.push_back({action, Ref<Rigidbody>(&owner)});
 }
 
 void PhysicsWorld::RemoveAction(btActionInterface* action) {
     auto found = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.action == action; });
     if (found == actions_.end()) return;
-    world_->removeAction(action);
     actions_.erase(found);
 }
 
@@ -283,8 +313,7 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     if (!standalone->shape) return;
     Rigidbody* body = collider.attachedRigidbody();
     standalone->attached = Ref<Rigidbody>(body);
-    standalone->placedPosition = transform.TransformPoint(collider.center);
-    standalone->placedRotation = transform.rotation();
+    WorldPose(transform, collider.center, standalone->placedPosition, standalone->placedRotation);
     standalone->object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *standalone->object;
     object.setCollisionShape(standalone->shape.get());
@@ -294,7 +323,10 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // A trigger stays awake so it keeps meeting a body that has fallen asleep inside it (no
+    // false exit); solid scenery sleeps like Bullet's static bodies, so the world skips its
+    // bounds every step (SyncBeforeStep updates them when code moves it).
+    object.setActivationState(collider.isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const int group = GroupOf(collider, body != nullptr);
     world_->addCollisionObject(&object, group, MaskOf(group));
     collider.standalone_ = std::move(standalone);
@@ -428,7 +460,6 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
     for (std::size_t i = 0; i < actions_.size();) {
         Rigidbody* owner = actions_[i].owner.Get();
         if (owner == &body || !owner) {
-            world_->removeAction(actions_[i].action);
             actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -481,9 +512,9 @@ void PhysicsWorld::SyncBeforeStep() {
         Collider* collider = ref.Get();
         if (!collider || !collider->standalone_ || !collider->standalone_->object) continue;
         Collider::Standalone& standalone = *collider->standalone_;
-        Transform& transform = collider->transform();
-        const Vec3 position = transform.TransformPoint(collider->center);
-        const Quat rotation = transform.rotation();
+        Vec3 position;
+        Quat rotation;
+        WorldPose(collider->transform(), collider->center, position, rotation);
         if (Moved(position, standalone.placedPosition) || Turned(rotation, standalone.placedRotation)) {
             standalone.placedPosition = position;
             standalone.placedRotation = rotation;
@@ -515,6 +546,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     Rebuild();
     SyncBeforeStep();
     const float h = fixedDeltaTime / static_cast<float>(substeps_);
+    stepping_ = true;
     for (int i = 0; i < substeps_; ++i) {
         const float t = static_cast<float>(i + 1) / static_cast<float>(substeps_);
         for (const Ref<Rigidbody>& ref : bodies_) {
@@ -526,10 +558,26 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
             pose.setRotation(sim.kinematicFrom.getRotation().slerp(sim.kinematicTo.getRotation(), t));
             sim.body->setWorldTransform(pose);
         }
+        RunActions(h);
         world_->stepSimulation(h, 0);
     }
+    stepping_ = false;
     WriteBackAfterStep();
     DispatchContacts();
+}
+
+void PhysicsWorld::RunActions(float h) {
+    // Before the internal step rather than after it (where Bullet runs its own actions): a
+    // vehicle's spring then meets gravity in the same integration, and a parked car reads a
+    // velocity of zero instead of the one step of gravity its springs are about to cancel.
+    for (const Action& action : actions_) {
+        Rigidbody* owner = action.owner.Get();
+        if (owner && owner->sim_ && owner->sim_->inWorld) action.action->updateAction(world_, h);
+    }
+}
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
+    return {std::min(a.sequence(), b.sequence()), std::max(a.sequence(), b.sequence())};
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -568,23 +616,19 @@ void PhysicsWorld::DispatchContacts() {
             Collider* a = ColliderOf(objectA, compoundA ? point.m_index0 : -1);
             Collider* b = ColliderOf(objectB, compoundB ? point.m_index1 : -1);
             if (!a || !b || a == b) continue;
-            if (a->Id().index > b->Id().index) {
+            // Bullet's normal points from B to A; the record keeps it pointing towards `a`.
+            Vec3 normal = FromBullet(point.m_normalWorldOnB);
+            Vec3 where = FromBullet(point.getPositionWorldOnB());
+            if (HearsFirst(*b, *a)) {
                 std::swap(a, b);
-                PairKey key{a->Id().index, b->Id().index};
-                if (a->isTrigger || b->isTrigger) {
-                    triggersNow.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
-                } else {
-                    solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), FromBullet(point.getPositionWorldOnA()),
-                                                     -FromBullet(point.m_normalWorldOnB)});
-                }
-                continue;
+                normal = -normal;
+                where = FromBullet(point.getPositionWorldOnA());
             }
-            PairKey key{a->Id().index, b->Id().index};
+            const PairKey key = KeyOf(*a, *b);
             if (a->isTrigger || b->isTrigger) {
                 triggersNow.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
             } else {
-                solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), FromBullet(point.getPositionWorldOnB()),
-                                                 FromBullet(point.m_normalWorldOnB)});
+                solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), where, normal});
             }
         }
     }
@@ -659,19 +703,13 @@ void PhysicsWorld::DispatchContacts() {
 
 namespace {
 
-struct SolidRayCallback : btCollisionWorld::AllHitsRayResultCallback {
-    const btCollisionObject* ignore = nullptr;
-    SolidRayCallback(const btVector3& from, const btVector3& to) : AllHitsRayResultCallback(from, to) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!object || object == ignore || !object->hasContactResponse()) return false;
-        return AllHitsRayResultCallback::needsCollision(proxy);
-    }
-};
 
-// Intersects the segment with a box in its own frame (slab test); false when it misses.
-bool RayBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
-            float& fraction, btVector3& normal) {
+// How a segment meets a box.
+enum class BoxHit { kMiss, kHit, kStartsInside };
+
+// Intersects the segment with a box in its own frame (slab test).
+BoxHit RayBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from, const btVector3& to,
+              float& fraction, btVector3& normal) {
     const btTransform inverse = pose.inverse();
     const btVector3 o = inverse * from;
     const btVector3 d = inverse.getBasis() * (to - from);
@@ -680,7 +718,7 @@ bool RayBox(const btTransform& pose, const btVector3& halfExtents, const btVecto
     float sign = 0;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
-            if (o[i] < -halfExtents[i] || o[i] > halfExtents[i]) return false;
+            if (o[i] < -halfExtents[i] || o[i] > halfExtents[i]) return BoxHit::kMiss;
             continue;
         }
         float t0 = (-halfExtents[i] - o[i]) / d[i];
@@ -696,56 +734,92 @@ bool RayBox(const btTransform& pose, const btVector3& halfExtents, const btVecto
             sign = s;
         }
         leave = std::min(leave, t1);
-        if (enter > leave) return false;
+        if (enter > leave) return BoxHit::kMiss;
     }
-    if (axis < 0) return false;  // starts inside: leave Bullet's answer
+    if (axis < 0) return BoxHit::kStartsInside;
     btVector3 local(0, 0, 0);
     local[axis] = sign;
     normal = pose.getBasis() * local;
     fraction = enter;
-    return true;
+    return BoxHit::kHit;
 }
+
+// Keeps the nearest solid hit of a ray. Boxes (kerbs, roads, bays: most of the scenery) are met
+// with the exact slab test as the broadphase offers them, and Bullet's own narrow test is
+// skipped for them: it is slower, and on a large box its hits sit centimetres off the face.
+// A ray that starts inside a box is left to Bullet.
+class NearestSolidRay : public btCollisionWorld::RayResultCallback {
+public:
+    struct Nearest {
+        const btCollisionObject* object = nullptr;
+        float fraction = 1;
+        btVector3 normal{0, 1, 0};
+    };
+
+    NearestSolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+        : from_(from), to_(to), ignore_(ignore) {}
+
+    const Nearest& nearest() const { return nearest_; }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object || object == ignore_ || !object->hasContactResponse()) return false;
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
+        float fraction = 1;
+        btVector3 normal;
+        switch (RayBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), from_, to_, fraction, normal)) {
+            case BoxHit::kHit: Offer(object, fraction, normal); return false;
+            case BoxHit::kMiss: return false;
+            case BoxHit::kStartsInside: return true;
+        }
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        Offer(result.m_collisionObject, result.m_hitFraction, normal);
+        m_closestHitFraction = nearest_.fraction;
+        m_collisionObject = nearest_.object;
+        return m_closestHitFraction;
+    }
+
+private:
+    void Offer(const btCollisionObject* object, float fraction, const btVector3& normal) const {
+        if (nearest_.object && fraction >= nearest_.fraction) return;
+        nearest_ = {object, fraction, normal};
+    }
+
+    btVector3 from_, to_;
+    const btCollisionObject* ignore_;
+    mutable Nearest nearest_;  // written from needsCollision, which Bullet calls as const
+};
 
 }  // namespace
 
 bool PhysicsWorld::CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const {
     const btVector3 a = ToBullet(from), b = ToBullet(to);
     if ((b - a).length2() < 1e-12f) return false;
-    SolidRayCallback callback(a, b);
-    callback.ignore = ignore;
+    NearestSolidRay callback(a, b, ignore);
     callback.m_collisionFilterGroup = physics_groups::kRay;
     callback.m_collisionFilterMask = physics_groups::kStatic | physics_groups::kDynamic | physics_groups::kKinematic;
     world_->rayTest(a, b, callback);
-    bool found = false;
-    RayHit best;
-    for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
-        const btCollisionObject* object = callback.m_collisionObjects[i];
-        float fraction = callback.m_hitFractions[i];
-        btVector3 normal = callback.m_hitNormalWorld[i];
-        if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
-            float exact = 1;
-            btVector3 exactNormal;
-            if (RayBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), a, b, exact, exactNormal)) {
-                fraction = exact;
-                normal = exactNormal;
-            }
-        }
-        if (!found || fraction < best.fraction) {
-            found = true;
-            best.fraction = fraction;
-            best.normal = FromBullet(normal.normalized());
-            best.object = object;
-        }
+    const NearestSolidRay::Nearest& nearest = callback.nearest();
+    if (!nearest.object) return false;
+    if (hit) {
+        hit->fraction = nearest.fraction;
+        hit->normal = FromBullet(nearest.normal.normalized());
+        hit->object = nearest.object;
+        hit->point = from + (to - from) * nearest.fraction;
     }
-    if (!found) return false;
-    best.point = from + (to - from) * best.fraction;
-    if (hit) *hit = best;
     return true;
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint, float* hitDistance) const {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint, float* hitDistance) {
     if (!(maxDistance > 0.0f) || !(glm::length(direction) > 1e-6f)) return false;
+    if (!stepping_) Rebuild();
     const Vec3 dir = glm::normalize(direction);
     RayHit hit;
     if (!CastRay(origin, origin + dir * maxDistance, nullptr, &hit)) return false;

@@ -35,8 +35,10 @@ constexpr int kRay = 32;  // the group of wheel and scene rays; they hit solid o
 // colliders and bodies enabled or changed since the last step are (re)built, kinematic bodies
 // and triggers follow their transforms and moved dynamic bodies are teleported; then one step
 // of the fixed time; then dynamic bodies write their transforms; last the contacts of the step
-// are handed out: trigger enter, stay and exit (once per step and pair), then collision enter,
-// each to every enabled component of the two objects (and of the bodies' objects).
+// are handed out: all trigger enters, then stays, then exits (once per step and pair), then
+// collision enters, each to every enabled component of the two objects (and of the bodies'
+// objects). Pairs go out in the order their colliders were first enabled; within a pair a
+// dynamic body's side hears first, then a kinematic one's, then scenery (ties: enable order).
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
@@ -72,16 +74,19 @@ public:
     // centimetres on boxes hundreds of metres long, which wheels feel).
     bool CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const;
     // Casts a ray against solid colliders; returns true with the first hit's point and distance.
+    // Colliders enabled or changed since the last step are built first, so a ray right after a
+    // scene load meets them.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint = nullptr,
-                 float* hitDistance = nullptr) const;
+                 float* hitDistance = nullptr);
     // Number of trigger pairs overlapping after the last step (for tests).
     std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
 
     // Builds now what was enabled or changed since the last step (done anyway before a step).
     void Flush();
 
-    // For physics add-ons: the Bullet world, and actions stepped with it (a vehicle). An action
-    // belongs to a body and leaves the world with it; HasAction tells whether it is still in.
+    // For physics add-ons: the Bullet world, and actions stepped with it (a vehicle), in the
+    // order added, before each internal step. An action belongs to a body and leaves the world
+    // with it; HasAction tells whether it is still in.
     btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
     void AddAction(btActionInterface* action, Rigidbody& owner);
     void RemoveAction(btActionInterface* action);
@@ -96,8 +101,10 @@ public:
 
 private:
     struct Bullet;
+    // A pair of colliders by their enable sequence, lower first: the same for both sides and
+    // independent of where the objects sit in the object table.
     struct PairKey {
-        std::uint32_t a = 0, b = 0;
+        std::uint64_t a = 0, b = 0;
         auto operator<=>(const PairKey&) const = default;
     };
     struct TriggerPair {
@@ -111,13 +118,17 @@ private:
     void RemoveStandalone(Collider& collider);
     void SyncBeforeStep();
     void WriteBackAfterStep();
+    void RunActions(float internalStep);
     void DispatchContacts();
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    static PairKey KeyOf(const Collider& a, const Collider& b);
 
     std::unique_ptr<Bullet> bullet_;
     btDiscreteDynamicsWorld* world_ = nullptr;
     Vec3 gravity_{0, -9.81f, 0};
     int substeps_ = 2;
+    bool stepping_ = false;  // inside Bullet's steps: nothing may be rebuilt
+    std::uint64_t nextSequence_ = 1;  // handed to colliders when first enabled
     std::vector<Ref<Collider>> colliders_;      // enabled colliders, in enable order
     std::vector<Ref<Rigidbody>> bodies_;        // enabled bodies, in enable order
     std::vector<Ref<Collider>> pendingColliders_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "addons/vehicle/CameraChangeControl.h"
@@ -55,6 +56,9 @@ struct AccelerationCase {
     float kmh;
     double minSeconds, maxSeconds;
 };
+void PrintTo(const AccelerationCase& c, std::ostream* out) {
+    *out << c.vehicle << " to " << c.kmh << " km/h in " << c.minSeconds << ".." << c.maxSeconds << " s";
+}
 
 class Acceleration : public CarControllerTest, public ::testing::WithParamInterface<AccelerationCase> {};
 
@@ -158,15 +162,21 @@ TEST_F(CarControllerTest, DriveInputOffIgnoresInputAndHoldsStill) {
 struct ControlCase {
     const char* control;
     const char* key;
+    const char* axis;     // a virtual axis that does the same
+    float axisValue;
     float expectForward;  // sign of the forward speed after two seconds
     float expectSteer;    // sign of the steering angle
 };
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << c.control << " / key " << c.key << " / axis " << c.axis << " " << c.axisValue;
+}
 
 class Controls : public CarControllerTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(Controls, OnScreenControlsAndKeysDriveTheCar) {
     const ControlCase& c = GetParam();
-    for (int source = 0; source < 2; ++source) {
+    const char* sources[] = {" control", " key", " axis"};
+    for (int source = 0; source < 3; ++source) {
         RestartEngine();
         engine::Input::Reset();
         ControlInputs::Reset();
@@ -174,10 +184,11 @@ TEST_P(Controls, OnScreenControlsAndKeysDriveTheCar) {
         RunSeconds(0.5);
         CarController& car = Drive("Car");
         if (source == 0) ControlInputs::Set(c.control, 1);
-        else engine::Input::SetKey(c.key, true);
+        else if (source == 1) engine::Input::SetKey(c.key, true);
+        else engine::Input::SetAxis(c.axis, c.axisValue);
         RunSeconds(2);
         const float forward = car.ForwardSpeed();
-        const std::string where = std::string(c.control) + (source == 0 ? " control" : " key");
+        const std::string where = std::string(c.control) + sources[source];
         if (c.expectForward > 0) {
             EXPECT_GT(forward, 5.0f) << where;
         } else if (c.expectForward < 0) {
@@ -196,8 +207,10 @@ TEST_P(Controls, OnScreenControlsAndKeysDriveTheCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Controls,
-                         ::testing::Values(ControlCase{"Gas", "W", 1, 0}, ControlCase{"Brake", "S", -1, 0},
-                                           ControlCase{"Right", "D", 0, 1}, ControlCase{"Left", "A", 0, -1}),
+                         ::testing::Values(ControlCase{"Gas", "W", "Gamepad righttrigger", 1, 1, 0},
+                                           ControlCase{"Brake", "S", "Gamepad lefttrigger", 1, -1, 0},
+                                           ControlCase{"Right", "D", "Horizontal", 1, 0, 1},
+                                           ControlCase{"Left", "A", "Horizontal", -1, 0, -1}),
                          [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(CarControllerTest, ControlInputsKeepValuesBetweenZeroAndOne) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
+#include "addons/vehicle/CarController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
@@ -32,6 +34,10 @@ struct TriggerCase {
     const char* moverCollider; // the object of the mover's collider, as the marker hears it
     float reach;               // centre distance along x at which the two overlap
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* out) {
+    *out << "lane " << c.lane << " (" << c.markerTag << (c.reported ? ", reported" : ", never reported") << ")";
+}
 
 class TriggerTable : public PhysicsWorldTest, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -105,6 +111,77 @@ TEST_F(PhysicsWorldTest, FixedUpdateThenStepThenContactsThenUpdate) {
     EXPECT_TRUE(*after == "Crate:Update" || *after == "Crate:FixedUpdate") << *after;
     EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 1);
     EXPECT_EQ(ContactRecorder::Count("Ground", "CollisionEnter:Crate"), 1);
+}
+
+TEST_F(PhysicsWorldTest, ContactOrderDoesNotDependOnWhatRanBefore) {
+    auto run = [&](bool churn) {
+        RestartEngine();
+        ContactRecorder::Lines().clear();
+        if (churn) {
+            // Free and reuse object slots first, so the new scene's objects sit elsewhere.
+            EXPECT_TRUE(Load("triggers.json"));
+            RunFrames(2);
+            RestartEngine();
+            EXPECT_TRUE(Load("shapes.json"));
+            RestartEngine();
+        }
+        EXPECT_TRUE(Load("drop.json"));
+        RunSeconds(1.5);
+        return ContactRecorder::Lines();
+    };
+    const std::vector<std::string> fresh = run(false);
+    EXPECT_EQ(run(true), fresh);
+    // The falling crate (a dynamic body) hears the landing before the ground does.
+    auto crate = std::find(fresh.begin(), fresh.end(), "Crate:CollisionEnter:Ground:TrafficCar");
+    auto ground = std::find(fresh.begin(), fresh.end(), "Ground:CollisionEnter:Crate:Untagged");
+    ASSERT_NE(crate, fresh.end());
+    EXPECT_EQ(crate + 1, ground);
+}
+
+struct RayCase {
+    const char* name;
+    Vec3 from;
+    float length;        // straight down
+    bool hit;
+    float distance;      // to the hit
+};
+void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
+
+class Rays : public PhysicsWorldTest, public ::testing::WithParamInterface<RayCase> {};
+
+// The driving fixture's ground is a box 2 km wide with its top at 0; the kerb is a box turned
+// 30 degrees with its top at 0.15. Wheels feel a centimetre, so rays meet boxes exactly.
+TEST_P(Rays, MeetBoxesExactlyAndMissWhenTheyStopShort) {
+    const RayCase& c = GetParam();
+    ASSERT_TRUE(Load("driving.json"));
+    Object("/Car").SetActive(false);
+    Object("/Truck").SetActive(false);
+    RunFrames(1);
+    Vec3 point;
+    float distance = -1;
+    EXPECT_EQ(PhysicsWorld::Get().Raycast(c.from, {0, -1, 0}, c.length, &point, &distance), c.hit);
+    if (c.hit) {
+        EXPECT_NEAR(distance, c.distance, 1e-4f);
+        EXPECT_NEAR(point.y, c.from.y - c.distance, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Rays,
+                         ::testing::Values(RayCase{"StopsOneCentimetreAboveTheGround", {0.8f, 0.65f, 1.3f}, 0.64f, false, 0},
+                                           RayCase{"ReachesTheGround", {0.8f, 0.65f, 1.3f}, 0.7f, true, 0.65f},
+                                           RayCase{"FarOutOnTheGround", {300, 1, -450}, 2, true, 1},
+                                           RayCase{"OnTheTurnedKerb", {-40, 1, 60}, 2, true, 0.85f},
+                                           RayCase{"BesideTheTurnedKerb", {-40, 1, 60.5f}, 2, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsWorldTest, SceneryMovedByCodeTakesItsColliderAlong) {
+    ASSERT_TRUE(Load("drop.json"));
+    RunFrames(5);
+    Object("/Ground").transform().SetPosition({100, -0.5f, 0});
+    RunSeconds(1.5);
+    EXPECT_LT(Object("/Crate").transform().position().y, -1.0f);  // nothing under it any more
+    EXPECT_TRUE(PhysicsWorld::Get().Raycast({100, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 0);
 }
 
 TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
@@ -244,14 +321,21 @@ std::size_t RunAndHash(const std::function<void()>& run) {
 }
 
 TEST_F(PhysicsWorldTest, SameScenesAndStepsGiveTheSameWorld) {
-    auto run = [&] {
-        RestartEngine();
-        EXPECT_TRUE(Load("shapes.json"));
-        RunSeconds(2.5);
-    };
-    const std::size_t first = RunAndHash(run);
-    const std::size_t second = RunAndHash(run);
-    EXPECT_EQ(first, second);
+    // Falling shapes, and a car driven through a turn (wheel rays, springs and tyres).
+    for (const char* fixture : {"shapes.json", "driving.json"}) {
+        auto run = [&] {
+            RestartEngine();
+            EXPECT_TRUE(Load(fixture));
+            if (auto* car = FindObjectOfType<vehicle::CarController>()) {
+                car->SetDriveInput(true);
+                car->SetInputOverride(1, 0, 0.4f);
+            }
+            RunSeconds(2.5);
+        };
+        const std::size_t first = RunAndHash(run);
+        const std::size_t second = RunAndHash(run);
+        EXPECT_EQ(first, second) << fixture;
+    }
 }
 
 }  // namespace
