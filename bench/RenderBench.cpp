@@ -1,10 +1,15 @@
 // The renderer on the busiest scene we have until the gameplay world lands: a town of 1600
 // static blocks and road strips, 120 moving cars, rain, a sky and a HUD canvas, drawn offscreen
 // at 1280x720. Render submission (our side) is the figure to keep under 1 ms; the draw calls
-// per frame must stay at or under 250.
+// per frame must stay at or under 250. The scene file stays in the temporary folder
+// (zelvora_render_bench/busy.json), so `zelvora --headless --scene <it> --bench-frames N` can
+// time it through the game's own loop too.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +109,17 @@ std::string BusyScene() {
     return path;
 }
 
-void BM_RenderBusyScene(benchmark::State& state) {
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(index, 1, values.size()) - 1];
+}
+
+// Draws the busy scene frame after frame. Counters, in ms per frame: the median and 99th
+// percentile of the whole frame, of simulation (everything but drawing), of render submission
+// (our side) and of the driver (inside its calls, finishing); then draw calls and triangles.
+void RenderBusyScene(benchmark::State& state, bool batching) {
     engine::Log::SetStderr(false);
     engine::RegisterCoreTypes(engine::TypeRegistry::Get());
     engine::RegisterUiTypes(engine::TypeRegistry::Get());
@@ -123,21 +138,37 @@ void BM_RenderBusyScene(benchmark::State& state) {
         return;
     }
     render->SetMeasureDriver(true);
+    render->SetBatching(batching);
     engine.Frame(1.0 / 60);
-    double submit = 0, driver = 0;
+    std::vector<double> frame, simulation, submit, driver;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         engine.Frame(1.0 / 60);
-        submit += render->lastFrame().submitSeconds;
-        driver += render->lastFrame().driverSeconds;
+        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const auto& t = render->lastFrame();
+        frame.push_back(total);
+        submit.push_back(t.submitSeconds * 1000);
+        driver.push_back(t.driverSeconds * 1000);
+        simulation.push_back(std::max(0.0, total - (t.submitSeconds + t.driverSeconds) * 1000));
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["submit_ms"] = submit / frames * 1000;
-    state.counters["driver_ms"] = driver / frames * 1000;
+    state.counters["frame_ms_p50"] = Percentile(frame, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(frame, 0.99);
+    state.counters["sim_ms_p50"] = Percentile(simulation, 0.5);
+    state.counters["submit_ms_p50"] = Percentile(submit, 0.5);
+    state.counters["submit_ms_p99"] = Percentile(submit, 0.99);
+    state.counters["driver_ms_p50"] = Percentile(driver, 0.5);
+    state.counters["driver_ms_p99"] = Percentile(driver, 0.99);
     state.counters["draw_calls"] = render->lastFrame().drawCalls;
     state.counters["triangles"] = static_cast<double>(render->lastFrame().triangles);
-    if (render->lastFrame().drawCalls > 250) state.SkipWithError("more than 250 draw calls a frame");
+    if (batching && render->lastFrame().drawCalls > 250) state.SkipWithError("more than 250 draw calls a frame");
     engine::Log::SetStderr(true);
 }
+
+void BM_RenderBusyScene(benchmark::State& state) { RenderBusyScene(state, true); }
 BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same scene with one draw per renderer: what merging and instancing save.
+void BM_RenderBusySceneUnbatched(benchmark::State& state) { RenderBusyScene(state, false); }
+BENCHMARK(BM_RenderBusySceneUnbatched)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

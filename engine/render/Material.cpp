@@ -67,7 +67,58 @@ std::string_view ShaderKindName(ShaderKind kind) {
 
 Material::Material() : Material(ShaderKind::Standard) {}
 
+void Material::Touch() {
+    // Versions come from one counter, so no two materials share one.
+    static std::uint64_t next = 1;
+    version_ = ++next;
+}
+
+bool Material::LooksLike(const Material& other) const {
+    if (this == &other) return true;
+    if (shader_ != other.shader_ || colors_ != other.colors_ || floats_ != other.floats_ ||
+        keywords_ != other.keywords_ || textures_.size() != other.textures_.size()) {
+        return false;
+    }
+    for (auto a = textures_.begin(), b = other.textures_.begin(); a != textures_.end(); ++a, ++b) {
+        if (a->first != b->first || a->second.texture != b->second.texture || a->second.offset != b->second.offset ||
+            a->second.scale != b->second.scale) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t Material::LookHash() const {
+    if (hashVersion_ == version_) return hash_;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&shader_, sizeof shader_);
+    for (const auto& [name, color] : colors_) {
+        mix(name.data(), name.size());
+        mix(&color, sizeof color);
+    }
+    for (const auto& [name, value] : floats_) {
+        mix(name.data(), name.size());
+        mix(&value, sizeof value);
+    }
+    for (const auto& [name, slot] : textures_) {
+        const Texture* texture = slot.texture.get();
+        mix(name.data(), name.size());
+        mix(&texture, sizeof texture);
+        mix(&slot.offset, sizeof slot.offset);
+        mix(&slot.scale, sizeof slot.scale);
+    }
+    for (const auto& keyword : keywords_) mix(keyword.data(), keyword.size());
+    hash_ = h;
+    hashVersion_ = version_;
+    return h;
+}
+
 Material::Material(ShaderKind shader) : shader_(shader) {
+    Touch();
     colors_[std::string(kColor)] = Color::White();
     if (shader == ShaderKind::Skybox) {
         floats_[std::string(kExposure)] = 1;
@@ -140,6 +191,7 @@ void Material::ClearCache() { Cache().clear(); }
 std::shared_ptr<Material> Material::Instantiate() const {
     auto copy = std::make_shared<Material>(*this);
     copy->isInstance_ = true;
+    copy->Touch();
     if (!isInstance_) copy->SetAssetName(AssetName() + " (Instance)");
     return copy;
 }
@@ -149,7 +201,10 @@ Color Material::GetColor(std::string_view name) const {
     return it == colors_.end() ? Color::White() : it->second;
 }
 
-void Material::SetColor(std::string_view name, const Color& color) { colors_[std::string(name)] = color; }
+void Material::SetColor(std::string_view name, const Color& color) {
+    colors_[std::string(name)] = color;
+    Touch();
+}
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
     auto it = textures_.find(name);
@@ -158,6 +213,7 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
     textures_[std::string(name)].texture = std::move(texture);
+    Touch();
 }
 
 Vec2 Material::GetTextureOffset(std::string_view name) const {
@@ -165,30 +221,43 @@ Vec2 Material::GetTextureOffset(std::string_view name) const {
     return it == textures_.end() ? Vec2{0, 0} : it->second.offset;
 }
 
-void Material::SetTextureOffset(std::string_view name, Vec2 offset) { textures_[std::string(name)].offset = offset; }
+void Material::SetTextureOffset(std::string_view name, Vec2 offset) {
+    textures_[std::string(name)].offset = offset;
+    Touch();
+}
 
 Vec2 Material::GetTextureScale(std::string_view name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? Vec2{1, 1} : it->second.scale;
 }
 
-void Material::SetTextureScale(std::string_view name, Vec2 scale) { textures_[std::string(name)].scale = scale; }
+void Material::SetTextureScale(std::string_view name, Vec2 scale) {
+    textures_[std::string(name)].scale = scale;
+    Touch();
+}
 
 float Material::GetFloat(std::string_view name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
+void Material::SetFloat(std::string_view name, float value) {
+    floats_[std::string(name)] = value;
+    Touch();
+}
 
 bool Material::HasProperty(std::string_view name) const {
     return colors_.count(name) || floats_.count(name) || textures_.count(name);
 }
 
-void Material::EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
+void Material::EnableKeyword(std::string_view keyword) {
+    keywords_.emplace(keyword);
+    Touch();
+}
 
 void Material::DisableKeyword(std::string_view keyword) {
     if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
+    Touch();
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(keyword) > 0; }

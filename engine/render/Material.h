@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,7 +58,19 @@ public:
     bool isInstance() const { return isInstance_; }
 
     ShaderKind shader() const { return shader_; }
-    void SetShader(ShaderKind shader) { shader_ = shader; }
+    void SetShader(ShaderKind shader) {
+        shader_ = shader;
+        Touch();
+    }
+
+    // Increases with every change, so the renderer knows when what it derived from the
+    // material (merged static geometry, the uniforms it last set) is out of date.
+    std::uint64_t version() const { return version_; }
+    // True when both materials draw the same (same shader, colours, floats, texture slots and
+    // keywords), so geometry of either can share one draw.
+    bool LooksLike(const Material& other) const;
+    // Returns a hash of what LooksLike compares; equal looks give equal hashes.
+    std::uint64_t LookHash() const;
 
     // The main colour ("_Color").
     Color color() const { return GetColor(kColor); }
@@ -108,6 +121,12 @@ private:
     std::map<std::string, TextureSlot, std::less<>> textures_;
     std::set<std::string, std::less<>> keywords_;
     bool isInstance_ = false;
+    std::uint64_t version_ = 1;
+    mutable std::uint64_t hashVersion_ = 0;
+    mutable std::uint64_t hash_ = 0;
+
+    // Every version is unique across materials, so a version also tells materials apart.
+    void Touch();
 };
 
 // Returns the shader kind for a name ("Standard", "Unlit", "Transparent", "Sprite",

@@ -301,7 +301,29 @@ std::shared_ptr<Mesh> Mesh::Terrain(Vec2 size, const std::vector<std::vector<flo
     return m;
 }
 
+std::uint64_t Mesh::NextVersion() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+Mesh::Mesh(const Mesh& other)
+    : Asset(other), positions(other.positions), normals(other.normals), uvs(other.uvs), indices(other.indices),
+      bounds_(other.bounds_) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other) return *this;
+    Asset::operator=(other);
+    positions = other.positions;
+    normals = other.normals;
+    uvs = other.uvs;
+    indices = other.indices;
+    bounds_ = other.bounds_;
+    version_ = NextVersion();
+    return *this;
+}
+
 void Mesh::RecalculateBounds() {
+    version_ = NextVersion();
     if (positions.empty()) {
         bounds_ = {};
         return;
@@ -314,6 +336,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    version_ = NextVersion();
     normals.assign(positions.size(), Vec3{0, 0, 0});
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];

@@ -33,6 +33,11 @@ public:
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
 
+    Mesh() = default;
+    // A copy is a mesh of its own, with a version of its own.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
     // Returns a shared primitive mesh by name ("Box" or "Cube", "Cylinder", "Sphere", "Plane",
     // "Quad", "Ramp"), or nullptr for an unknown name.
     static std::shared_ptr<Mesh> Primitive(std::string_view name);
@@ -56,9 +61,15 @@ public:
     // Throws std::runtime_error when the arrays do not fit together.
     void Validate() const;
     std::size_t triangleCount() const { return indices.size() / 3; }
+    // Unique to this mesh and its current contents: it changes when the mesh is recalculated,
+    // so the renderer's copy on the GPU is known to be stale.
+    std::uint64_t version() const { return version_; }
 
 private:
+    static std::uint64_t NextVersion();
+
     Bounds bounds_;
+    std::uint64_t version_ = NextVersion();
 };
 
 // A mesh field names a primitive ("Box") or a mesh file under the asset folder.

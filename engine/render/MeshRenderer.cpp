@@ -6,8 +6,13 @@
 namespace engine {
 
 const Mesh* MeshRenderer::mesh() const {
-    const GameObject* owner = OwnerOrNull();
-    const MeshFilter* filter = owner ? owner->GetComponent<MeshFilter>() : nullptr;
+    // The renderer asks every frame; the handle spares a search of the object's components.
+    const MeshFilter* filter = filter_.Get();
+    if (!filter) {
+        const GameObject* owner = OwnerOrNull();
+        filter = owner ? owner->GetComponent<MeshFilter>() : nullptr;
+        filter_ = const_cast<MeshFilter*>(filter);
+    }
     return filter ? filter->mesh.get() : nullptr;
 }
 

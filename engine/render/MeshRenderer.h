@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Object.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
-
-class MeshFilter;
 
 // Draws the mesh of the MeshFilter on the same object with its materials (one material for
 // the whole mesh; further materials are kept for the dump and for the game to change).
@@ -15,6 +15,11 @@ public:
     // Returns the mesh to draw, or nullptr when the object has no MeshFilter or no mesh.
     const Mesh* mesh() const;
     Bounds WorldBounds() const override;
+    RendererKind kind() const override { return RendererKind::Mesh; }
+
+private:
+    // The MeshFilter found last time; looked up again once it is gone.
+    mutable Ref<MeshFilter> filter_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/EglSurface.h"
+#include "engine/render/gl/GlDriverClock.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -66,20 +68,28 @@ void RenderSystem::Animate(float deltaTime, float /*unscaledDeltaTime*/) {
 void RenderSystem::Render() {
     if (!renderer_) return;
     auto start = std::chrono::steady_clock::now();
+    GlDriverClock::TakeSeconds();
     surface_.MakeCurrent();
     int width = 1, height = 1;
     surface_.DrawableSize(width, height);
     renderer_->DrawFrame(width, height);
-    timing_.submitSeconds = Seconds(start);
+    const double drawing = Seconds(start);
+    timing_.driverCallSeconds = GlDriverClock::TakeSeconds();
+    timing_.submitSeconds = std::max(0.0, drawing - timing_.driverCallSeconds);
     auto driverStart = std::chrono::steady_clock::now();
     if (surface_.PresentFramebuffer() >= 0) {
         renderer_->Blit(static_cast<unsigned>(surface_.PresentFramebuffer()), width, height);
         surface_.Present();
     }
     if (measureDriver_) glFinish();
-    timing_.driverSeconds = Seconds(driverStart);
+    GlDriverClock::TakeSeconds();  // the blit's share is already in the time since driverStart
+    timing_.driverSeconds = timing_.driverCallSeconds + Seconds(driverStart);
     timing_.drawCalls = renderer_->stats().drawCalls;
     timing_.triangles = renderer_->stats().triangles;
+}
+
+void RenderSystem::SetBatching(bool on) {
+    if (renderer_) renderer_->SetBatching(on);
 }
 
 std::vector<std::uint8_t> RenderSystem::Pixels(int& width, int& height) {

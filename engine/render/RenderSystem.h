@@ -19,9 +19,12 @@ struct FrameStats;
 class RenderSystem : public EngineSystem {
 public:
     // What the last frame cost.
+    // The frame's time is split where our code hands over to the driver: time spent inside
+    // the GL calls that do the drawing counts as the driver's, the rest of the walk as ours.
     struct Timing {
-        double submitSeconds = 0;  // our side: walking the scene and issuing GL calls
-        double driverSeconds = 0;  // the driver finishing the frame, and the swap
+        double submitSeconds = 0;      // our side: walking the scene, culling, batching, setting state
+        double driverSeconds = 0;      // the driver: inside its draw calls, finishing the frame, swapping
+        double driverCallSeconds = 0;  // the part of driverSeconds spent inside draw calls and uploads
         int drawCalls = 0;
         long long triangles = 0;
     };
@@ -46,6 +49,8 @@ public:
     // Waits for the driver at the end of each frame, so driverSeconds is measured.
     void SetMeasureDriver(bool measure) { measureDriver_ = measure; }
     const Timing& lastFrame() const { return timing_; }
+    // Off: every renderer gets a draw of its own, no merging or instancing (for comparisons).
+    void SetBatching(bool on);
     // Returns the GL renderer's name ("llvmpipe ...").
     std::string RendererName() const;
 

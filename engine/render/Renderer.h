@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The kinds of renderer, so the renderer can tell them apart without a cast per frame.
+enum class RendererKind { Mesh, Sprite };
+
 // Base of what draws in the world (mesh and sprite renderers). It holds the shared materials
 // named in the scene; `material()` gives the renderer its own copy of the first one the first
 // time it is asked for, as the editor's renderers do, while `sharedMaterial()` changes the
@@ -40,6 +43,7 @@ public:
 
     // Returns the world-space bounds of what the renderer draws.
     virtual Bounds WorldBounds() const = 0;
+    virtual RendererKind kind() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -23,6 +23,7 @@ public:
     // Returns the quad's size in the object's own units.
     Vec2 size() const;
     Bounds WorldBounds() const override;
+    RendererKind kind() const override { return RendererKind::Sprite; }
 };
 
 }  // namespace engine

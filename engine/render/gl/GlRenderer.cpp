@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlDriverClock.h"
 #include "engine/render/gl/GlRendererParts.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -33,7 +35,10 @@ namespace {
 
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 80;
-constexpr float kBatchCell = 64;
+constexpr int kMaxPointLights = 4;
+// GPU copies of meshes not drawn for this many frames are let go.
+constexpr long kMeshKeepFrames = 600;
+constexpr unsigned kNoTexture = ~0u;
 
 GLuint Compile(GLenum kind, const char* body, bool gles) {
     std::string source = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
@@ -64,70 +69,30 @@ void SunOf(const Light* sun, Vec3& direction, Vec3& color) {
     color = Vec3{sun->color.r, sun->color.g, sun->color.b} * sun->intensity;
 }
 
-// The six planes of a view-projection matrix, each as (normal, distance), normals inward.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        Mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-    }
-    bool Sees(const Bounds& b) const {
-        for (const Vec4& p : planes) {
-            Vec3 n{p.x, p.y, p.z};
-            Vec3 corner{n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z};
-            if (glm::dot(n, corner) + p.w < 0) return false;
-        }
-        return true;
-    }
-};
-
 const Material& DefaultMaterial() {
     static const Material material(ShaderKind::Standard);
     return material;
 }
 
-const Material& MaterialOf(const Renderer& renderer) {
-    const auto& materials = renderer.sharedMaterials();
-    if (!materials.empty() && materials[0]) return *materials[0];
-    return DefaultMaterial();
+// Points the instance attributes of the bound vertex array at `offset` bytes into the bound
+// instance buffer.
+void PointInstanceAttributes(std::size_t offset) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (unsigned column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + column * 4 * sizeof(float)));
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        glVertexAttribPointer(kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + (16 + column * 3) * sizeof(float)));
+    }
 }
 
-// Materials that look the same batch together, whichever object each renderer holds.
-std::uint64_t ContentKey(const Material& m) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    ShaderKind shader = m.shader();
-    mix(&shader, sizeof shader);
-    for (const auto& [name, color] : m.colors()) {
-        mix(name.data(), name.size());
-        mix(&color, sizeof color);
-    }
-    for (const auto& [name, value] : m.floats()) {
-        mix(name.data(), name.size());
-        mix(&value, sizeof value);
-    }
-    for (const auto& [name, slot] : m.textures()) {
-        const Texture* texture = slot.texture.get();
-        mix(name.data(), name.size());
-        mix(&texture, sizeof texture);
-        mix(&slot.offset, sizeof slot.offset);
-        mix(&slot.scale, sizeof slot.scale);
-    }
-    for (const auto& keyword : m.keywords()) mix(keyword.data(), keyword.size());
-    return h;
-}
-
-bool IsTransparent(const Material& m) {
-    return m.shader() == ShaderKind::Transparent || m.shader() == ShaderKind::Sprite ||
-           m.shader() == ShaderKind::Particle;
+void AppendInstance(std::vector<float>& out, const Mat4& model, const Mat3& normalMatrix) {
+    const float* m = glm::value_ptr(model);
+    const float* n = glm::value_ptr(normalMatrix);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), n, n + 9);
 }
 
 }  // namespace
@@ -159,8 +124,33 @@ int Program::operator[](const char* name) {
     return location;
 }
 
+void LitProgram::FindLocations() {
+    auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+    viewProj = at("uViewProj");
+    lightViewProj = at("uLightViewProj");
+    sunDirection = at("uSunDirection");
+    sunColor = at("uSunColor");
+    ambient = at("uAmbient");
+    cameraPosition = at("uCameraPosition");
+    fog = at("uFog");
+    fogColor = at("uFogColor");
+    pointCount = at("uPointCount");
+    pointPosition = at("uPointPosition");
+    pointColor = at("uPointColor");
+    shadowMap = at("uShadowMap");
+    mainTex = at("uMainTex");
+    detailTex = at("uDetailTex");
+    color = at("uColor");
+    lit = at("uLit");
+    detail = at("uDetail");
+    shadows = at("uShadows");
+    mainST = at("uMainST");
+    detailST = at("uDetailST");
+}
+
 GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
     programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
+    programs_->lit.FindLocations();
     programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles);
     programs_->sky.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles);
     programs_->color.Build(glsl::kColorVertex, glsl::kColorFragment, gles);
@@ -195,6 +185,7 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
+    glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     const GLsizei stride = 9 * sizeof(float);
@@ -205,11 +196,13 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    boundTextures_.fill(kNoTexture);
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [key, mesh] : meshes_) mesh->Release();
-    for (auto& batch : batches_) batch->mesh.Release();
+    for (auto& mesh : lookMeshes_) mesh->Release();
+    if (casterMesh_) casterMesh_->Release();
     for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture);
     for (auto& [key, target] : targets_) target->Release();
     if (frame_) frame_->Release();
@@ -219,35 +212,37 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
-    for (Program* p : {&programs_->lit, &programs_->depth, &programs_->sky, &programs_->color, &programs_->blit}) {
+    glDeleteBuffers(1, &instanceVbo_);
+    for (Program* p : {static_cast<Program*>(&programs_->lit), &programs_->depth, &programs_->sky, &programs_->color,
+                       &programs_->blit}) {
         glDeleteProgram(p->id);
     }
 }
 
-void GpuMesh::Upload(const Mesh& mesh, const Mat4* toWorld) {
+void GpuMesh::Upload(const Mesh& mesh) {
     std::vector<float> vertices;
     vertices.reserve(mesh.positions.size() * 8);
-    Mat3 normalMatrix = toWorld ? glm::inverseTranspose(Mat3(*toWorld)) : Mat3(1);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 p = mesh.positions[i];
         Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
-        if (toWorld) {
-            p = Vec3(*toWorld * Vec4(p, 1));
-            n = glm::normalize(normalMatrix * n);
-        }
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
+    // Whole triangles only, and none that names a vertex the mesh does not have.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
-    for (std::uint32_t index : mesh.indices) {
-        if (index < mesh.positions.size()) indices.push_back(index);
+    const std::size_t whole = mesh.indices.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; i += 3) {
+        const std::uint32_t* t = &mesh.indices[i];
+        if (t[0] < mesh.positions.size() && t[1] < mesh.positions.size() && t[2] < mesh.positions.size()) {
+            indices.insert(indices.end(), t, t + 3);
+        }
     }
-    indices.resize(indices.size() / 3 * 3);
-    Append(vertices, indices);
+    Upload(vertices, indices, true);
+    version = mesh.version();
 }
 
-void GpuMesh::Append(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced) {
     if (!vao) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -255,11 +250,14 @@ void GpuMesh::Append(const std::vector<float>& vertices, const std::vector<std::
     }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    {
+        GlDriverClock::Scope driver;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -267,6 +265,14 @@ void GpuMesh::Append(const std::vector<float>& vertices, const std::vector<std::
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    for (unsigned a = kModelAttribute; a < kNormalMatrixAttribute + 3; ++a) {
+        if (instanced) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        } else {
+            glDisableVertexAttribArray(a);
+        }
+    }
     glBindVertexArray(0);
     indexCount = static_cast<int>(indices.size());
 }
@@ -311,11 +317,22 @@ void Target::Release() {
 
 GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     auto& slot = meshes_[&mesh];
-    if (!slot) {
-        slot = std::make_unique<GpuMesh>();
-        slot->Upload(mesh, nullptr);
-    }
+    if (!slot) slot = std::make_unique<GpuMesh>();
+    // A mesh freed and another made at the same address, or one recalculated, has a new version.
+    if (slot->version != mesh.version()) slot->Upload(mesh);
+    slot->lastFrame = frameNumber_;
     return *slot;
+}
+
+void GlRenderer::ForgetUnusedMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frameNumber_ - it->second->lastFrame > kMeshKeepFrames) {
+            it->second->Release();
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 unsigned GlRenderer::TextureFor(const Texture* texture) {
@@ -332,13 +349,18 @@ unsigned GlRenderer::TextureForFile(const std::string& path) {
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        {
+            GlDriverClock::Scope driver;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // The upload bound the new texture to the active unit behind the cache's back.
+        boundTextures_.fill(kNoTexture);
     } else {
         Log::Error("cannot read the picture " + path + ": " + IMG_GetError());
     }
@@ -346,6 +368,19 @@ unsigned GlRenderer::TextureForFile(const std::string& path) {
     if (loaded) SDL_FreeSurface(loaded);
     textures_[path] = id;
     return id;
+}
+
+void GlRenderer::BindTexture(int unit, unsigned texture) {
+    if (boundTextures_[static_cast<std::size_t>(unit)] == texture) return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTextures_[static_cast<std::size_t>(unit)] = texture;
+}
+
+void GlRenderer::UseProgram(unsigned program) {
+    if (boundProgram_ == program) return;
+    glUseProgram(program);
+    boundProgram_ = program;
 }
 
 Target& GlRenderer::TargetFor(const void* key, int width, int height) {
@@ -358,7 +393,21 @@ Target& GlRenderer::TargetFor(const void* key, int width, int height) {
         slot = std::make_unique<Target>();
         slot->Create(width, height);
     }
+    slot->lastFrame = frameNumber_;
     return *slot;
+}
+
+void GlRenderer::ForgetUnusedTargets() {
+    // A camera that stopped drawing into a panel (switched off, or gone with its scene) frees
+    // its picture; it is made again if the camera comes back.
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second->lastFrame != frameNumber_) {
+            it->second->Release();
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlRenderer::CountDraw(long long triangles) {
@@ -368,31 +417,137 @@ void GlRenderer::CountDraw(long long triangles) {
 
 void GlRenderer::DrawFrame(int width, int height) {
     stats_ = {};
+    ++frameNumber_;
+    // Other code (text uploads, the blit, another renderer) may have changed the bindings.
+    boundTextures_.fill(kNoTexture);
+    boundProgram_ = 0;
+    boundLook_ = nullptr;
     width = std::max(width, 1);
     height = std::max(height, 1);
     canvasToPixels_ = {static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f};
     Target& frame = TargetFor(nullptr, width, height);
 
+    drawList_.Gather(DefaultMaterial(), batching_);
+    UpdateStaticBatches();
     // Cameras that feed UI panels (the minimap) draw first, into their own targets.
     for (Camera* camera : RenderWorld::Cameras()) {
         if (!camera->renderToTexture) continue;
         Target& view = TargetFor(camera, std::max(64, width / 4), std::max(64, width / 4));
         DrawWorld(*camera, view, false);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glViewport(0, 0, width, height);
+    ForgetUnusedTargets();
     if (Camera* camera = Camera::main()) {
         DrawWorld(*camera, frame, true);
     } else {
+        GlDriverClock::Scope driver;
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    {
+        GlDriverClock::Scope driver;
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    }
     glViewport(0, 0, width, height);
+    boundTextures_.fill(kNoTexture);
     DrawCanvases(width, height);
     DrawOverlay(width, height);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    boundProgram_ = 0;
+    if (frameNumber_ % 60 == 0) ForgetUnusedMeshes();
+}
+
+void GlRenderer::UpdateStaticBatches() {
+    const auto& statics = drawList_.statics();
+    if (!batcher_.Changed(statics)) return;
+    batcher_.Build(statics);
+    for (auto& mesh : lookMeshes_) mesh->Release();
+    lookMeshes_.clear();
+    for (const MergedMesh& look : batcher_.looks()) {
+        auto gpu = std::make_unique<GpuMesh>();
+        gpu->Upload(look.vertices, look.indices, false);
+        lookMeshes_.push_back(std::move(gpu));
+    }
+    if (!casterMesh_) casterMesh_ = std::make_unique<GpuMesh>();
+    casterMesh_->Upload(batcher_.casters().vertices, batcher_.casters().indices, false);
+}
+
+void GlRenderer::UploadInstances(const DrawView& view) {
+    instanceData_.clear();
+    for (const DrawItem* item : view.instances) AppendInstance(instanceData_, item->model, item->normalMatrix);
+    for (const DrawItem* item : view.transparent) AppendInstance(instanceData_, item->model, item->normalMatrix);
+    if (instanceData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    GlDriverClock::Scope driver;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count) {
+    if (count == 0 || gpu.indexCount == 0) return;
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstanceAttributes(static_cast<std::size_t>(first) * kInstanceFloats * sizeof(float));
+    {
+        GlDriverClock::Scope driver;
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
+    CountDraw(static_cast<long long>(gpu.indexCount / 3) * count);
+}
+
+void GlRenderer::DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::uint32_t indexCount) {
+    if (indexCount == 0) return;
+    glBindVertexArray(gpu.vao);
+    {
+        GlDriverClock::Scope driver;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
+    }
+    CountDraw(indexCount / 3);
+}
+
+void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look) {
+    if (merged.cells.empty() || !frustum.Sees(merged.bounds)) return;
+    // Neighbouring visible cells are neighbours in the index buffer too: one draw covers them.
+    bool open = false;  // the last range ends at the cell before this one
+    for (const MergedMesh::Cell& cell : merged.cells) {
+        if (!frustum.Sees(cell.bounds)) {
+            open = false;
+            continue;
+        }
+        float distance = glm::length(cell.bounds.Center() - eye);
+        if (open) {
+            CellRange& last = ranges_.back();
+            last.indexCount += cell.indexCount;
+            last.distance = std::min(last.distance, distance);
+            continue;
+        }
+        ranges_.push_back({look, cell.firstIndex, cell.indexCount, distance});
+        open = true;
+    }
+}
+
+void GlRenderer::DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum) {
+    ranges_.clear();
+    VisibleRanges(merged, frustum, Vec3{0, 0, 0}, 0);
+    for (const CellRange& range : ranges_) DrawRange(gpu, range.firstIndex, range.indexCount);
+}
+
+void GlRenderer::UseIdentityInstance() {
+    // Merged geometry is in world space: the matrices its vertex arrays leave out read as these.
+    for (unsigned column = 0; column < 4; ++column) {
+        Vec4 c{0, 0, 0, 0};
+        c[static_cast<int>(column)] = 1;
+        glVertexAttrib4f(kModelAttribute + column, c.x, c.y, c.z, c.w);
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        Vec3 c{0, 0, 0};
+        c[static_cast<int>(column)] = 1;
+        glVertexAttrib3f(kNormalMatrixAttribute + column, c.x, c.y, c.z);
+    }
 }
 
 void GlRenderer::DrawShadowMap(const Camera& camera, Mat4& lightViewProj) {
@@ -411,45 +566,34 @@ void GlRenderer::DrawShadowMap(const Camera& camera, Mat4& lightViewProj) {
     lightView = glm::translate(Mat4(1), Vec3{snap, 0}) * lightView;
     lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f) * lightView;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    {
+        GlDriverClock::Scope driver;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     Program& p = programs_->depth;
-    glUseProgram(p.id);
+    UseProgram(p.id);
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    Frustum frustum(lightViewProj);
-    const Mat4 identity(1);
-    for (const auto& batch : batches_) {
-        if (!batch->castShadows || !frustum.Sees(batch->bounds)) continue;
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));
-        glBindVertexArray(batch->mesh.vao);
-        glDrawElements(GL_TRIANGLES, batch->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        CountDraw(batch->mesh.indexCount / 3);
-    }
-    for (Renderer* renderer : RenderWorld::Renderers()) {
-        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-        if (!meshRenderer || meshRenderer->isStatic || !meshRenderer->castShadows) continue;
-        const Mesh* mesh = meshRenderer->mesh();
-        if (!mesh || IsTransparent(MaterialOf(*meshRenderer)) || !frustum.Sees(meshRenderer->WorldBounds())) continue;
-        GpuMesh& gpu = MeshFor(*mesh);
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(meshRenderer->transform().LocalToWorld()));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        CountDraw(gpu.indexCount / 3);
-    }
+    const Frustum frustum(lightViewProj);
+    UseIdentityInstance();
+    if (casterMesh_) DrawVisibleCells(*casterMesh_, batcher_.casters(), frustum);
+    drawList_.Prepare(frustum, center, true, view_, batching_);
+    UploadInstances(view_);
+    for (const InstanceRun& run : view_.runs) DrawInstances(MeshFor(*run.mesh), run.first, run.count);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawSky(const Camera&, const Mat4& viewProj) {
+void GlRenderer::DrawSky(const Mat4& viewProj) {
     auto sky = RenderSettings::Skybox();
     if (!sky) return;
     Program& p = programs_->sky;
-    glUseProgram(p.id);
+    UseProgram(p.id);
     glUniformMatrix4fv(p["uInverseViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     auto rgb = [](const Color& c) { return Vec3{c.r, c.g, c.b}; };
     Vec3 tint = sky->HasProperty("_SkyTint") ? rgb(sky->GetColor("_SkyTint")) : Vec3{0.32f, 0.52f, 0.86f};
@@ -467,82 +611,18 @@ void GlRenderer::DrawSky(const Camera&, const Mat4& viewProj) {
     glUniform3fv(p["uSunColor"], 1, glm::value_ptr(sunColor));
     auto texture = sky->mainTexture();
     glUniform1i(p["uTextured"], texture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture.get()));
+    BindTexture(0, TextureFor(texture.get()));
     glUniform1i(p["uSkyTex"], 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    {
+        GlDriverClock::Scope driver;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     CountDraw(1);
     glDepthMask(GL_TRUE);
-}
-
-void GlRenderer::RebuildStaticBatches() {
-    // The key changes whenever the set of static renderers changes.
-    std::uint64_t key = 1469598103934665603ull;
-    std::vector<MeshRenderer*> statics;
-    for (Renderer* renderer : RenderWorld::Renderers()) {
-        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-        if (!meshRenderer || !meshRenderer->isStatic || !meshRenderer->mesh()) continue;
-        if (IsTransparent(MaterialOf(*meshRenderer))) continue;
-        statics.push_back(meshRenderer);
-        key = (key ^ meshRenderer->Id().index) * 1099511628211ull;
-        key = (key ^ ContentKey(MaterialOf(*meshRenderer))) * 1099511628211ull;
-    }
-    if (key == batchKey_) return;
-    batchKey_ = key;
-    for (auto& batch : batches_) batch->mesh.Release();
-    batches_.clear();
-
-    struct Group {
-        const Material* material = nullptr;
-        std::shared_ptr<Material> owner;
-        bool castShadows = true;
-        std::vector<float> vertices;
-        std::vector<std::uint32_t> indices;
-        Bounds bounds;
-        bool empty = true;
-    };
-    std::map<std::tuple<std::uint64_t, bool, int, int>, Group> groups;
-    for (MeshRenderer* renderer : statics) {
-        const Mesh& mesh = *renderer->mesh();
-        Mat4 toWorld = renderer->transform().LocalToWorld();
-        Bounds bounds = renderer->WorldBounds();
-        Vec3 c = bounds.Center();
-        const Material& material = MaterialOf(*renderer);
-        auto cellKey = std::make_tuple(ContentKey(material), renderer->castShadows, static_cast<int>(std::floor(c.x / kBatchCell)),
-                                       static_cast<int>(std::floor(c.z / kBatchCell)));
-        Group& g = groups[cellKey];
-        g.material = &material;
-        if (!g.owner && !renderer->sharedMaterials().empty()) g.owner = renderer->sharedMaterials()[0];
-        g.castShadows = renderer->castShadows;
-        if (g.empty) g.bounds = bounds;
-        else g.bounds.Encapsulate(bounds);
-        g.empty = false;
-        Mat3 normalMatrix = glm::inverseTranspose(Mat3(toWorld));
-        auto base = static_cast<std::uint32_t>(g.vertices.size() / 8);
-        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-            Vec3 p = Vec3(toWorld * Vec4(mesh.positions[i], 1));
-            Vec3 n = glm::normalize(normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0}));
-            Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
-            g.vertices.insert(g.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-        }
-        std::size_t whole = mesh.indices.size() / 3 * 3;
-        for (std::size_t i = 0; i < whole; ++i) {
-            std::uint32_t index = mesh.indices[i];
-            g.indices.push_back(base + (index < mesh.positions.size() ? index : 0));
-        }
-    }
-    for (auto& [cellKey, g] : groups) {
-        auto batch = std::make_unique<Batch>();
-        batch->material = g.owner;
-        batch->castShadows = g.castShadows;
-        batch->bounds = g.bounds;
-        batch->mesh.Append(g.vertices, g.indices);
-        batches_.push_back(std::move(batch));
-    }
 }
 
 void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool screen) {
@@ -555,25 +635,27 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     Light* sun = Light::Sun();
     Vec3 sunDirection, sunColor;
     SunOf(sun, sunDirection, sunColor);
-    RebuildStaticBatches();
 
     Mat4 lightViewProj(1);
     bool shadows = sun && sun->shadows && screen;
     if (shadows) DrawShadowMap(camera, lightViewProj);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glViewport(0, 0, target.width, target.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
     const Color& background = camera.backgroundColor;
     bool sky = camera.clearFlags == CameraClear::Skybox && RenderSettings::Skybox();
-    if (camera.clearFlags == CameraClear::SolidColor || (camera.clearFlags == CameraClear::Skybox && !sky)) {
-        glClearColor(background.r, background.g, background.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags != CameraClear::Nothing) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    {
+        GlDriverClock::Scope driver;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(0, 0, target.width, target.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (camera.clearFlags == CameraClear::SolidColor || (camera.clearFlags == CameraClear::Skybox && !sky)) {
+            glClearColor(background.r, background.g, background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera.clearFlags != CameraClear::Nothing) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
     }
-    if (sky) DrawSky(camera, viewProj);
+    if (sky) DrawSky(viewProj);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -581,162 +663,193 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise after the z flip
 
-    Program& p = programs_->lit;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(p["uSunDirection"], 1, glm::value_ptr(sunDirection));
-    glUniform3fv(p["uSunColor"], 1, glm::value_ptr(sunColor));
+    LitProgram& p = programs_->lit;
+    UseProgram(p.id);
+    boundLook_ = nullptr;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
     Color ambient = settings ? settings->ambientLight : Color{0.45f, 0.47f, 0.52f, 1};
-    glUniform3f(p["uAmbient"], ambient.r, ambient.g, ambient.b);
-    glUniform3fv(p["uCameraPosition"], 1, glm::value_ptr(cameraPosition));
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cameraPosition));
     if (settings && settings->fog) {
-        glUniform4f(p["uFog"], settings->fogStartDistance, settings->fogEndDistance, 1, 0);
-        glUniform3f(p["uFogColor"], settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
+        glUniform4f(p.fog, settings->fogStartDistance, settings->fogEndDistance, 1, 0);
+        glUniform3f(p.fogColor, settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
     } else {
-        glUniform4f(p["uFog"], 0, 1, 0, 0);
+        glUniform4f(p.fog, 0, 1, 0, 0);
     }
     // Up to four point and spot lights, nearest to the camera first.
-    std::vector<Light*> points;
-    for (Light* light : RenderWorld::Lights()) {
-        if (light->type != LightType::Directional) points.push_back(light);
+    const Light* points[kMaxPointLights] = {};
+    float distances[kMaxPointLights] = {};
+    int pointCount = 0;
+    for (const Light* light : RenderWorld::Lights()) {
+        if (light->type == LightType::Directional) continue;
+        float d = glm::length(light->transform().position() - cameraPosition);
+        // Insertion into the short list; a light as near as one already listed goes after it.
+        int at = pointCount;
+        while (at > 0 && distances[at - 1] > d) --at;
+        if (at >= kMaxPointLights) continue;
+        for (int i = std::min(pointCount, kMaxPointLights - 1); i > at; --i) {
+            points[i] = points[i - 1];
+            distances[i] = distances[i - 1];
+        }
+        points[at] = light;
+        distances[at] = d;
+        pointCount = std::min(pointCount + 1, kMaxPointLights);
     }
-    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
-        return glm::length(a->transform().position() - cameraPosition) <
-               glm::length(b->transform().position() - cameraPosition);
-    });
-    int pointCount = static_cast<int>(std::min<std::size_t>(points.size(), 4));
-    glUniform1i(p["uPointCount"], pointCount);
+    Vec4 pointPositions[kMaxPointLights] = {};
+    Vec3 pointColors[kMaxPointLights] = {};
     for (int i = 0; i < pointCount; ++i) {
-        Vec3 at = points[i]->transform().position();
-        Vec4 position{at, std::max(points[i]->range, 0.01f)};
-        Vec3 color = Vec3{points[i]->color.r, points[i]->color.g, points[i]->color.b} * points[i]->intensity;
-        glUniform4fv(p[("uPointPosition[" + std::to_string(i) + "]").c_str()], 1, glm::value_ptr(position));
-        glUniform3fv(p[("uPointColor[" + std::to_string(i) + "]").c_str()], 1, glm::value_ptr(color));
+        pointPositions[i] = Vec4{points[i]->transform().position(), std::max(points[i]->range, 0.01f)};
+        pointColors[i] = Vec3{points[i]->color.r, points[i]->color.g, points[i]->color.b} * points[i]->intensity;
     }
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(p["uShadowMap"], 2);
-    glUniform1i(p["uMainTex"], 0);
-    glUniform1i(p["uDetailTex"], 1);
+    glUniform1i(p.pointCount, pointCount);
+    glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pointPositions[0]));
+    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pointColors[0]));
+    BindTexture(2, shadowTexture_);
+    glUniform1i(p.shadowMap, 2);
+    glUniform1i(p.mainTex, 0);
+    glUniform1i(p.detailTex, 1);
 
-    auto bindMaterial = [&](const Material& m, bool receiveShadows) {
-        Color c = m.color();
-        glUniform4f(p["uColor"], c.r, c.g, c.b, c.a);
-        glUniform1i(p["uLit"], m.shader() == ShaderKind::Unlit ? 0 : 1);
-        glUniform1i(p["uShadows"], shadows && receiveShadows ? 1 : 0);
-        Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-        glUniform4f(p["uMainST"], scale.x, scale.y, offset.x, offset.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
-        auto detail = m.GetTexture(Material::kDetailAlbedoMap);
-        bool useDetail = detail && m.IsKeywordEnabled(Material::kDetailAlbedoMap);
-        glUniform1i(p["uDetail"], useDetail ? 1 : 0);
-        Vec2 dScale = m.GetTextureScale(Material::kDetailAlbedoMap), dOffset = m.GetTextureOffset(Material::kDetailAlbedoMap);
-        glUniform4f(p["uDetailST"], dScale.x, dScale.y, dOffset.x, dOffset.y);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, useDetail ? TextureFor(detail.get()) : whiteTexture_);
-    };
-    auto drawMesh = [&](const GpuMesh& gpu, const Mat4& model) {
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-        Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-        glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        CountDraw(gpu.indexCount / 3);
-    };
-
+    drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
+    UploadInstances(view_);
+    DrawOpaque(frustum, cameraPosition, shadows);
+    DrawTransparent(viewProj, shadows);
+    DrawParticles(view, viewProj);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    const Mat4 identity(1);
-    for (const auto& batch : batches_) {
-        if (!frustum.Sees(batch->bounds)) continue;
-        bindMaterial(batch->material ? *batch->material : DefaultMaterial(), true);
-        drawMesh(batch->mesh, identity);
-    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
 
-    struct Draw {
-        Renderer* renderer;
-        const Material* material;
-        const Mesh* mesh;
-        float distance;
-    };
-    std::vector<Draw> opaque, transparent;
-    for (Renderer* renderer : RenderWorld::Renderers()) {
-        if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
-            const Mesh* mesh = meshRenderer->mesh();
-            const Material& material = MaterialOf(*meshRenderer);
-            bool transparentMaterial = IsTransparent(material);
-            if (!mesh || (meshRenderer->isStatic && !transparentMaterial)) continue;
-            Bounds bounds = meshRenderer->WorldBounds();
-            if (!frustum.Sees(bounds)) continue;
-            Draw d{renderer, &material, mesh, glm::length(bounds.Center() - cameraPosition)};
-            (transparentMaterial ? transparent : opaque).push_back(d);
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
-            Bounds bounds = sprite->WorldBounds();
-            if (!frustum.Sees(bounds)) continue;
-            transparent.push_back({renderer, &MaterialOf(*sprite), nullptr, glm::length(bounds.Center() - cameraPosition)});
-        }
-    }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
-        return std::tie(a.material, a.mesh) < std::tie(b.material, b.mesh);
-    });
-    const Material* bound = nullptr;
-    for (const Draw& d : opaque) {
-        if (d.material != bound) {
-            bindMaterial(*d.material, d.renderer->receiveShadows);
-            bound = d.material;
-        }
-        drawMesh(MeshFor(*d.mesh), d.renderer->transform().LocalToWorld());
-    }
+void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) {
+    const bool shadowed = shadows && receiveShadows;
+    if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed) return;
+    LitProgram& p = programs_->lit;
+    Color c = m.color();
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    glUniform1i(p.lit, m.shader() == ShaderKind::Unlit ? 0 : 1);
+    glUniform1i(p.shadows, shadowed ? 1 : 0);
+    Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
+    glUniform4f(p.mainST, scale.x, scale.y, offset.x, offset.y);
+    unsigned main = TextureFor(m.mainTexture().get());
+    auto detail = m.GetTexture(Material::kDetailAlbedoMap);
+    bool useDetail = detail && m.IsKeywordEnabled(Material::kDetailAlbedoMap);
+    unsigned detailTexture = useDetail ? TextureFor(detail.get()) : whiteTexture_;
+    glUniform1i(p.detail, useDetail ? 1 : 0);
+    Vec2 dScale = m.GetTextureScale(Material::kDetailAlbedoMap), dOffset = m.GetTextureOffset(Material::kDetailAlbedoMap);
+    glUniform4f(p.detailST, dScale.x, dScale.y, dOffset.x, dOffset.y);
+    BindTexture(0, main);
+    BindTexture(1, detailTexture);
+    boundLook_ = &m;
+    boundLookVersion_ = m.version();
+    boundLookShadows_ = shadowed;
+}
 
-    // Transparent things, farthest first, and particles last.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows) {
+    glDisable(GL_BLEND);
+    UseIdentityInstance();
+    // The visible parts of every look, nearest first, so the depth test spares the fragment
+    // work of what lies behind (a software renderer pays for every shaded pixel).
+    const auto& looks = batcher_.looks();
+    ranges_.clear();
+    for (std::size_t i = 0; i < looks.size() && i < lookMeshes_.size(); ++i) {
+        VisibleRanges(looks[i], frustum, eye, static_cast<int>(i));
+    }
+    std::stable_sort(ranges_.begin(), ranges_.end(),
+                     [](const CellRange& a, const CellRange& b) { return a.distance < b.distance; });
+    for (const CellRange& range : ranges_) {
+        const MergedMesh& look = looks[static_cast<std::size_t>(range.look)];
+        BindLook(look.material ? *look.material : DefaultMaterial(), look.receiveShadows, shadows);
+        DrawRange(*lookMeshes_[static_cast<std::size_t>(range.look)], range.firstIndex, range.indexCount);
+    }
+    for (const InstanceRun& run : view_.runs) {
+        BindLook(*run.material, run.receiveShadows, shadows);
+        DrawInstances(MeshFor(*run.mesh), run.first, run.count);
+    }
+}
+
+void GlRenderer::DrawTransparent(const Mat4& viewProj, bool shadows) {
+    // Farthest first. Neighbouring sprites with the same picture share one draw; a mesh
+    // between them ends the run.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (const Draw& d : transparent) {
-        if (d.mesh) {
-            glUseProgram(p.id);
-            bindMaterial(*d.material, false);
-            drawMesh(MeshFor(*d.mesh), d.renderer->transform().LocalToWorld());
-            continue;
-        }
-        auto* sprite = static_cast<SpriteRenderer*>(d.renderer);
+    const auto firstInstance = static_cast<std::uint32_t>(view_.instances.size());
+    scratchVertices_.clear();
+    unsigned spriteTexture = whiteTexture_;
+    auto flushSprites = [&] {
+        if (scratchVertices_.empty()) return;
         Program& c = programs_->color;
-        glUseProgram(c.id);
-        Mat4 matrix = viewProj * sprite->transform().LocalToWorld();
-        glUniformMatrix4fv(c["uMatrix"], 1, GL_FALSE, glm::value_ptr(matrix));
+        UseProgram(c.id);
+        glUniformMatrix4fv(c["uMatrix"], 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(c["uRound"], 0);
         glUniform1i(c["uTex"], 0);
+        UiTriangles(scratchVertices_, spriteTexture);
+        scratchVertices_.clear();
+    };
+    for (std::size_t k = 0; k < view_.transparent.size(); ++k) {
+        const DrawItem& d = *view_.transparent[k];
+        if (d.mesh) {
+            flushSprites();
+            UseProgram(programs_->lit.id);
+            BindLook(*d.material, false, shadows);
+            DrawInstances(MeshFor(*d.mesh), firstInstance + static_cast<std::uint32_t>(k), 1);
+            continue;
+        }
+        const auto* sprite = static_cast<const SpriteRenderer*>(d.renderer);
+        unsigned texture = sprite->sprite ? TextureForFile(sprite->sprite->path()) : whiteTexture_;
+        if (texture != spriteTexture) {
+            flushSprites();
+            spriteTexture = texture;
+        }
         Vec2 half = sprite->size() * 0.5f;
         Color tint = sprite->color;
         Color m = d.material->color();
         tint = {tint.r * m.r, tint.g * m.g, tint.b * m.b, tint.a * m.a};
         float u0 = sprite->flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = sprite->flipY ? 0.0f : 1.0f, v1 = 1 - v0;
         // The sprite faces -z like a quad: +x of the picture is -x of the object seen from the front.
-        std::vector<float> v = {half.x,  -half.y, 0, u0, v0, tint.r, tint.g, tint.b, tint.a,
-                                -half.x, -half.y, 0, u1, v0, tint.r, tint.g, tint.b, tint.a,
-                                -half.x, half.y,  0, u1, v1, tint.r, tint.g, tint.b, tint.a,
-                                half.x,  -half.y, 0, u0, v0, tint.r, tint.g, tint.b, tint.a,
-                                -half.x, half.y,  0, u1, v1, tint.r, tint.g, tint.b, tint.a,
-                                half.x,  half.y,  0, u0, v1, tint.r, tint.g, tint.b, tint.a};
-        unsigned texture = sprite->sprite ? TextureForFile(sprite->sprite->path()) : whiteTexture_;
-        UiTriangles(v, texture);
+        const Vec3 corners[4] = {Vec3(d.model * Vec4(half.x, -half.y, 0, 1)), Vec3(d.model * Vec4(-half.x, -half.y, 0, 1)),
+                                 Vec3(d.model * Vec4(-half.x, half.y, 0, 1)), Vec3(d.model * Vec4(half.x, half.y, 0, 1))};
+        const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            scratchVertices_.insert(scratchVertices_.end(), {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y,
+                                                             tint.r, tint.g, tint.b, tint.a});
+        }
     }
+    flushSprites();
+}
 
+void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
     Program& c = programs_->color;
-    glUseProgram(c.id);
+    UseProgram(c.id);
     glUniformMatrix4fv(c["uMatrix"], 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(c["uTex"], 0);
     const Vec3 right{view[0][0], view[1][0], view[2][0]};
     const Vec3 up{view[0][1], view[1][1], view[2][1]};
+    // Systems in a row that look the same (same picture, or round dots) share one draw.
+    scratchVertices_.clear();
+    unsigned texture = whiteTexture_;
+    bool round = true;
+    auto flush = [&] {
+        if (scratchVertices_.empty()) return;
+        glUniform1i(c["uRound"], round ? 1 : 0);
+        UiTriangles(scratchVertices_, texture);
+        scratchVertices_.clear();
+    };
     for (ParticleSystem* system : RenderWorld::Particles()) {
         const auto& particles = system->particles();
         if (particles.empty()) continue;
-        std::vector<float> v;
-        v.reserve(particles.size() * 54);
+        auto picture = system->material ? system->material->mainTexture() : nullptr;
+        unsigned systemTexture = TextureFor(picture.get());
+        bool systemRound = picture == nullptr;
+        if (systemTexture != texture || systemRound != round) {
+            flush();
+            texture = systemTexture;
+            round = systemRound;
+        }
         for (const auto& particle : particles) {
             float t = Clamp01(particle.age / particle.lifetime);
             float size = Lerp(system->startSize, system->endSize, t) * 0.5f;
@@ -746,21 +859,17 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
                                particle.position + (right + up) * size, particle.position + (-right + up) * size};
             Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int i : {0, 1, 2, 0, 2, 3}) {
-                v.insert(v.end(), {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, k.r, k.g, k.b, k.a});
+                scratchVertices_.insert(scratchVertices_.end(),
+                                        {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, k.r, k.g, k.b, k.a});
             }
         }
-        auto texture = system->material ? system->material->mainTexture() : nullptr;
-        glUniform1i(c["uRound"], texture ? 0 : 1);
-        UiTriangles(v, TextureFor(texture.get()));
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    flush();
 }
 
 void GlRenderer::Blit(unsigned target, int width, int height) {
     if (!frame_) return;
+    GlDriverClock::Scope driver;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -768,8 +877,10 @@ void GlRenderer::Blit(unsigned target, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     Program& p = programs_->blit;
     glUseProgram(p.id);
+    boundProgram_ = p.id;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame_->color);
+    boundTextures_[0] = frame_->color;
     glUniform1i(p["uTex"], 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

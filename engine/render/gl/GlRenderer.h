@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,12 +9,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Camera;
+class Frustum;
 class Material;
 class Texture;
 class GameObject;
@@ -30,6 +34,10 @@ struct FrameStats {
 // framebuffer: the screen camera's view of the world (sky, sun light with one shadow map,
 // ambient light, fog, opaque then transparent geometry, particles), then the canvases by
 // sort order, then the overlay.
+//
+// Draw calls are kept few: static geometry is merged by look (StaticBatcher) and drawn as a
+// few index ranges of the cells in view, moving meshes that share a mesh and a look draw as
+// one instanced call, and uniforms, textures and programs are only set when they change.
 class GlRenderer {
 public:
     explicit GlRenderer(bool gles);
@@ -44,20 +52,33 @@ public:
     // Returns the last frame's pixels, RGBA, top row first.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     const FrameStats& stats() const { return stats_; }
+    // Off: every renderer gets a draw of its own (to compare pictures and counts).
+    void SetBatching(bool on) { batching_ = on; }
 
     struct GpuMesh;
     struct Target;
     struct Programs;
-    struct Batch;
 
 private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
     void DrawShadowMap(const Camera& camera, Mat4& lightViewProj);
-    void DrawSky(const Camera& camera, const Mat4& viewProj);
-    void RebuildStaticBatches();
+    void DrawSky(const Mat4& viewProj);
+    void DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows);
+    void DrawTransparent(const Mat4& viewProj, bool shadows);
+    void DrawParticles(const Mat4& view, const Mat4& viewProj);
+    void UpdateStaticBatches();
+    void UploadInstances(const DrawView& view);
+    void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
+    void DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::uint32_t indexCount);
+    void DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum);
+    // Adds the index ranges of `merged` that `frustum` sees to ranges_, with their distance.
+    void VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look);
+    void BindLook(const Material& material, bool receiveShadows, bool shadows);
+    void UseIdentityInstance();
     // UI side.
     void DrawCanvases(int width, int height);
+    void FindRootCanvases(const GameObject& object);
     void DrawUiTree(const GameObject& object, const UiFrame& parentFrame, bool insideCanvas, UiRect clip,
                     int width, int height);
     void DrawOverlay(int width, int height);
@@ -72,27 +93,59 @@ private:
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
     unsigned TextureForFile(const std::string& path);
+    void BindTexture(int unit, unsigned texture);
+    void UseProgram(unsigned program);
     Target& TargetFor(const void* key, int width, int height);
+    void ForgetUnusedTargets();
+    void ForgetUnusedMeshes();
     void CountDraw(long long triangles);
 
     bool gles_;
+    bool batching_ = true;
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<TextCache> text_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-    std::vector<std::shared_ptr<Mesh>> keptMeshes_;
     std::map<std::string, unsigned> textures_;
     std::map<const void*, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> frame_;
-    std::vector<std::unique_ptr<Batch>> batches_;
-    std::uint64_t batchKey_ = 0;
+    long frameNumber_ = 0;
+
+    DrawList drawList_;
+    DrawView view_;
+    StaticBatcher batcher_;
+    std::vector<std::unique_ptr<GpuMesh>> lookMeshes_;  // by look of batcher_
+    std::unique_ptr<GpuMesh> casterMesh_;
+    struct CellRange {
+        int look = 0;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+        float distance = 0;
+    };
+    std::vector<CellRange> ranges_;
+    std::vector<float> instanceData_;
+    std::vector<float> scratchVertices_;
+
+    // What the GL context holds now, so unchanged state is not sent again.
+    std::array<unsigned, 3> boundTextures_{};
+    unsigned boundProgram_ = 0;
+    const Material* boundLook_ = nullptr;
+    std::uint64_t boundLookVersion_ = 0;
+    bool boundLookShadows_ = false;
+
     unsigned whiteTexture_ = 0;
     unsigned shadowFbo_ = 0;
     unsigned shadowTexture_ = 0;
     unsigned emptyVao_ = 0;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
+    unsigned instanceVbo_ = 0;
     FrameStats stats_;
     Vec2 canvasToPixels_{1, 1};
+    struct CanvasRoot {
+        int order;
+        int sequence;
+        const GameObject* object;
+    };
+    std::vector<CanvasRoot> canvasRoots_;
     std::vector<float> uiPending_;
     unsigned uiPendingTexture_ = 0;
     UiRect uiClip_;

@@ -27,17 +27,38 @@ struct Program {
     int operator[](const char* name);
 };
 
-struct GlRenderer::Programs {
-    Program lit, depth, sky, color, blit;
+// The lit program with the locations of its uniforms found when it is built, for the draws
+// that set them most.
+struct LitProgram : Program {
+    int viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, cameraPosition = -1;
+    int fog = -1, fogColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1;
+    int shadowMap = -1, mainTex = -1, detailTex = -1;
+    int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1;
+    void FindLocations();
 };
+
+struct GlRenderer::Programs {
+    LitProgram lit;
+    Program depth, sky, color, blit;
+};
+
+// Where the per-instance matrices sit in the instance buffer: the model matrix (4 columns)
+// then the normal matrix (3 columns), 25 floats an instance.
+inline constexpr unsigned kModelAttribute = 3;
+inline constexpr unsigned kNormalMatrixAttribute = 7;
+inline constexpr int kInstanceFloats = 25;
 
 // A mesh on the GPU: position, normal and uv interleaved, 32-bit indices.
 struct GlRenderer::GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
-    // Uploads a mesh, moved into world space by `toWorld` when given.
-    void Upload(const Mesh& mesh, const Mat4* toWorld);
-    void Append(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+    std::uint64_t version = 0;  // of the Mesh it was uploaded from
+    long lastFrame = 0;         // when it was last drawn
+    // Uploads a mesh in its own space; it draws with per-instance matrices.
+    void Upload(const Mesh& mesh);
+    // Uploads merged geometry (8 floats a vertex); `instanced` as above, else it draws with
+    // whatever constant matrices are set (identity for world-space geometry).
+    void Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced);
     void Release();
 };
 using GpuMesh = GlRenderer::GpuMesh;
@@ -46,18 +67,11 @@ using GpuMesh = GlRenderer::GpuMesh;
 struct GlRenderer::Target {
     unsigned fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    long lastFrame = 0;
     void Create(int width, int height);
     void Release();
 };
 using Target = GlRenderer::Target;
-
-// Static geometry of one material in one cell of the world, merged into one mesh.
-struct GlRenderer::Batch {
-    std::shared_ptr<Material> material;
-    GpuMesh mesh;
-    Bounds bounds;
-    bool castShadows = true;
-};
 
 // Text labels rendered by SDL_ttf into textures, kept while they are drawn.
 class TextCache {
@@ -76,7 +90,7 @@ public:
 
 private:
     TTF_Font* Font(const std::string& family, int pixelSize);
-    std::map<std::tuple<std::string, std::string, int, int, int>, Entry> entries_;
+    std::map<std::tuple<std::string, std::string, int, int, int>, Entry, std::less<>> entries_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     long frame_ = 0;
     bool ready_ = false;

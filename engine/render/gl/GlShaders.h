@@ -5,12 +5,14 @@ namespace engine::glsl {
 // Shader bodies in the GLSL ES 3.00 subset; the version line ("#version 330 core" or
 // "#version 300 es" with precision) is put in front when they are compiled.
 
+// The model and normal matrices come per instance, so many copies of a mesh draw at once;
+// merged static geometry is already in world space and leaves them at identity.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uMainST;
@@ -21,9 +23,9 @@ out vec2 vUv;
 out vec2 vDetailUv;
 out vec4 vLightClip;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vDetailUv = aUv * uDetailST.xy + uDetailST.zw;
     vLightClip = uLightViewProj * world;
@@ -99,9 +101,9 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(

@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/gl/GlDriverClock.h"
 #include "engine/render/gl/GlRendererParts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -114,8 +115,8 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const std::strin
                                        int wrapWidth, int align) {
     if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 512);
-    auto key = std::make_tuple(text, font, pixelSize, wrapWidth, align);
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    // Looked up without copying the texts, so drawing a known label allocates nothing.
+    if (auto it = entries_.find(std::forward_as_tuple(text, font, pixelSize, wrapWidth, align)); it != entries_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
@@ -137,14 +138,17 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const std::strin
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    {
+        GlDriverClock::Scope driver;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_FreeSurface(rgba);
-    return &(entries_[key] = entry);
+    return &(entries_[std::make_tuple(text, font, pixelSize, wrapWidth, align)] = entry);
 }
 
 void TextCache::EndFrame() {
@@ -162,28 +166,32 @@ void TextCache::EndFrame() {
 void GlRenderer::FlushUi() {
     if (uiPending_.empty()) return;
     SetScissor(uiClip_, 0, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, uiPendingTexture_);
+    BindTexture(0, uiPendingTexture_);
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiPending_.size() * sizeof(float)), uiPending_.data(),
-                 GL_STREAM_DRAW);
     auto count = static_cast<GLsizei>(uiPending_.size() / 9);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    {
+        GlDriverClock::Scope driver;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiPending_.size() * sizeof(float)), uiPending_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+    }
     CountDraw(count / 3);
     uiPending_.clear();
 }
 
 void GlRenderer::UiTriangles(const std::vector<float>& vertices, unsigned texture) {
     if (vertices.empty()) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    BindTexture(0, texture);
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
     auto count = static_cast<GLsizei>(vertices.size() / 9);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    {
+        GlDriverClock::Scope driver;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+    }
     CountDraw(count / 3);
 }
 
@@ -212,30 +220,31 @@ void GlRenderer::UiQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c, unsigned t
                        x1, y1, 0, uv1.x, uv1.y, c.r, c.g, c.b, c.a, x0, y1, 0, uv0.x, uv1.y, c.r, c.g, c.b, c.a});
 }
 
+// Adds the root canvases (canvases with no canvas above them) of an object's tree. Nothing
+// under an inactive object or under a canvas can be a root canvas, so those parts are skipped.
+void GlRenderer::FindRootCanvases(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* canvas = object.GetComponent<Canvas>()) {
+        if (canvas->isActiveAndEnabled()) {
+            canvasRoots_.push_back({canvas->sortingOrder, static_cast<int>(canvasRoots_.size()), &object});
+        }
+        return;
+    }
+    for (const auto& child : object.children()) FindRootCanvases(*child);
+}
+
 void GlRenderer::DrawCanvases(int width, int height) {
-    struct Root {
-        int order;
-        int sequence;
-        GameObject* object;
-    };
-    std::vector<Root> roots;
-    int sequence = 0;
+    canvasRoots_.clear();
     Engine* engine = Engine::TryGet();
     if (!engine) return;
     for (Scene* scene : engine->scenes().LoadedScenes()) {
-        scene->VisitObjects([&](GameObject& object) {
-            if (!object.activeInHierarchy()) return true;
-            auto* canvas = object.GetComponent<Canvas>();
-            if (canvas && canvas->isActiveAndEnabled() && Canvas::RootCanvasOf(object) == canvas) {
-                roots.push_back({canvas->sortingOrder, sequence++, &object});
-            }
-            return true;
-        });
+        for (const auto& root : scene->roots()) FindRootCanvases(*root);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+    std::stable_sort(canvasRoots_.begin(), canvasRoots_.end(),
+                     [](const CanvasRoot& a, const CanvasRoot& b) { return a.order < b.order; });
 
     Program& p = programs_->color;
-    glUseProgram(p.id);
+    UseProgram(p.id);
     Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(p["uTex"], 0);
@@ -247,7 +256,7 @@ void GlRenderer::DrawCanvases(int width, int height) {
     uiPending_.clear();
     uiPendingTexture_ = whiteTexture_;
     uiClip_ = kScreen;
-    for (const Root& root : roots) {
+    for (const CanvasRoot& root : canvasRoots_) {
         DrawUiTree(*root.object, RectTransform::ParentFrameOf(*root.object), false, kScreen, width, height);
     }
     FlushUi();
@@ -355,6 +364,8 @@ void GlRenderer::DrawText(const std::string& text, const std::string& font, int 
     int horizontal = ((alignment % 3) + 3) % 3;
     int vertical = std::clamp(alignment / 3, 0, 2);
     const TextCache::Entry* entry = text_->Get(text, font, pixelSize, wrap > 0 ? wrap : 0, horizontal);
+    // A new label was uploaded through whichever texture unit was active.
+    boundTextures_.fill(~0u);
     if (!entry) return;
     float w = static_cast<float>(entry->width) / canvasToPixels_.x;
     float h = static_cast<float>(entry->height) / canvasToPixels_.y;
@@ -370,7 +381,7 @@ void GlRenderer::DrawOverlay(int width, int height) {
     const auto& items = Overlay::Collect();
     if (items.empty()) return;
     Program& p = programs_->color;
-    glUseProgram(p.id);
+    UseProgram(p.id);
     Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(p["uRound"], 0);

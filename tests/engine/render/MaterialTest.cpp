@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -102,6 +105,49 @@ TEST_F(MaterialTest, ScreenCameraIsTheEnabledOneOfHighestDepthAndSunTheBrightest
     RenderSettings::SetSkybox(nullptr);
     EXPECT_FALSE(RenderSettings::Skybox());
 }
+
+// Geometry of materials that look alike is merged into one draw, so every property that
+// changes the picture must tell two materials apart, and a change must show in the version.
+struct LookCase {
+    const char* name;
+    std::function<void(Material&)> change;
+};
+
+class MaterialLookTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(MaterialLookTest, EveryDrawnPropertyTellsLooksApart) {
+    auto texture = std::make_shared<Texture>("/nowhere/a.png");
+    auto base = [&] {
+        auto m = std::make_shared<Material>(ShaderKind::Standard);
+        m->SetColor(Color{0.2f, 0.4f, 0.6f, 1});
+        m->SetMainTexture(texture);
+        m->SetFloat("_Glossiness", 0.5f);
+        return m;
+    };
+    auto a = base(), b = base();
+    EXPECT_TRUE(a->LooksLike(*b));
+    EXPECT_EQ(a->LookHash(), b->LookHash());
+    EXPECT_NE(a->version(), b->version());
+    const std::uint64_t before = b->version();
+    GetParam().change(*b);
+    EXPECT_NE(b->version(), before);
+    EXPECT_FALSE(a->LooksLike(*b));
+    EXPECT_FALSE(b->LooksLike(*a));
+    EXPECT_NE(a->LookHash(), b->LookHash());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, MaterialLookTest,
+    ::testing::Values(LookCase{"Shader", [](Material& m) { m.SetShader(ShaderKind::Unlit); }},
+                      LookCase{"Colour", [](Material& m) { m.SetColor(Color{0.2f, 0.4f, 0.61f, 1}); }},
+                      LookCase{"Float", [](Material& m) { m.SetFloat("_Glossiness", 0.6f); }},
+                      LookCase{"Texture", [](Material& m) { m.SetMainTexture(nullptr); }},
+                      LookCase{"Offset", [](Material& m) { m.SetMainTextureOffset({0.5f, 0}); }},
+                      LookCase{"Tiling", [](Material& m) { m.SetMainTextureScale({2, 2}); }},
+                      LookCase{"Keyword", [](Material& m) { m.EnableKeyword(Material::kDetailAlbedoMap); }},
+                      LookCase{"DetailSlot",
+                               [](Material& m) { m.SetTexture(Material::kDetailAlbedoMap, std::make_shared<Texture>("/b.png")); }}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::rendertest

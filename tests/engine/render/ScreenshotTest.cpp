@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
@@ -156,7 +157,13 @@ TEST_P(ShotTest, MatchesStoredPicture) {
     MatchesReference(Shoot(c.scene, c.setup), c.reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ShotTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Fixtures, ShotTest, ::testing::Range(0, 5), [](const ::testing::TestParamInfo<int>& info) {
+    std::string name;
+    for (const char* c = CaseAt(info.param).name; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
+});
 
 TEST_F(ScreenshotTest, SkyExposureBrightensTheSky) {
     Picture normal = Shoot("world.json", nullptr);
@@ -178,6 +185,27 @@ TEST_F(ScreenshotTest, HalfFilledBarCoversHalfItsRect) {
     EXPECT_TRUE(green(155, 65));
     EXPECT_FALSE(green(165, 65));
     EXPECT_FALSE(green(220, 65));
+}
+
+// Merging static geometry and instancing moving meshes must not change the picture, only the
+// number of draws it takes.
+TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
+    Picture batched = Shoot("statics.json", nullptr);
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    const int batchedDraws = render->lastFrame().drawCalls;
+    const long long batchedTriangles = render->lastFrame().triangles;
+    render->SetBatching(false);
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    Picture single{kWidth, kHeight, render->Pixels(w, h)};
+    double mean = 0, bad = 0;
+    Compare(batched, single, mean, bad);
+    EXPECT_LT(mean, 0.5);
+    EXPECT_LT(bad, 0.002);
+    EXPECT_LE(batchedDraws * 2, render->lastFrame().drawCalls);
+    // Merged cells may draw a few triangles the camera does not see, never fewer than it does.
+    EXPECT_GE(batchedTriangles, render->lastFrame().triangles);
 }
 
 }  // namespace
