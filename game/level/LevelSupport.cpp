@@ -7,8 +7,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Errors.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSettings.h"
 
 namespace game::level {
 namespace {
@@ -73,6 +74,22 @@ float VehicleSpeed(engine::GameObject& object) {
     auto* car = object.GetComponent<vehicle::CarController>();
     if (!car) throw engine::MissingReference(object.Path() + " has no CarController");
     return car->CurrentSpeed();
+}
+
+long long EntryOf(int number) { return static_cast<long long>(number) - 1; }
+
+engine::GameObject& ChildAt(engine::GameObject& group, long long index) {
+    if (index < 0 || index >= group.childCount()) {
+        throw engine::MissingReference("child " + std::to_string(index) + " of " + group.Path() + " (it has " +
+                                       std::to_string(group.childCount()) + ")");
+    }
+    return group.GetChild(static_cast<int>(index));
+}
+
+std::shared_ptr<engine::Material> SceneSky() {
+    std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();
+    if (!sky) throw engine::MissingReference("the scene has no sky material");
+    return sky;
 }
 
 engine::Quat Yaw(float degrees) { return engine::QuatFromEuler({0, degrees, 0}); }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
+class Material;
 }
 
 // Small lookups the gameplay components share. Each throws engine::MissingReference when what
@@ -42,6 +43,14 @@ void SetAnimatorEnabledOn(engine::GameObject& object, bool enabled);
 void SetMinimapPlayer(engine::GameObject& mapPanel, engine::Transform& player);
 // Returns the speed of the car controller on the object in km/h.
 float VehicleSpeed(engine::GameObject& object);
+
+// Returns the array entry of a 1-based level or car number (number - 1), computed without
+// overflow so any saved value reaches the checked lookup.
+long long EntryOf(int number);
+// Returns child `index` of the object; throws MissingReference outside its children.
+engine::GameObject& ChildAt(engine::GameObject& group, long long index);
+// Returns the scene's current sky material, never null; throws MissingReference when it has none.
+std::shared_ptr<engine::Material> SceneSky();
 
 // Returns the rotation of a turn of `degrees` about the vertical axis.
 engine::Quat Yaw(float degrees);

@@ -22,6 +22,8 @@ namespace {
 
 using engine::Quat;
 using engine::Vec3;
+using level::ChildAt;
+using level::EntryOf;
 using level::Place;
 using level::Yaw;
 
@@ -60,9 +62,8 @@ bool IsLifterLevel(int level) { return level == 2 || level == 4; }
 
 std::string StoredLevelText() { return std::to_string(engine::Prefs::GetInt(keys::kCurrentLevel)); }
 
-int SlotCar(int slot) { return engine::Prefs::GetInt(ComposedKey(keys::kCustomCar, slot)); }
-
-engine::GameObject& ChildOf(engine::GameObject& group, int index) { return group.GetChild(index); }
+// Returns the array entry of the car stored in look slot 1 or 2 ("CustomCar1" / "CustomCar2").
+long long SlotEntry(int slot) { return EntryOf(engine::Prefs::GetInt(ComposedKey(keys::kCustomCar, slot))); }
 
 }  // namespace
 
@@ -169,8 +170,8 @@ void PG03GamePlay::Start() {
     for (engine::Ref<engine::GameObject>& hurdles : levelHurdles) hurdles->SetActive(false);
     // A car or level number outside the authored arrays stops the staging here, before any
     // slot key is written.
-    mainPlayer = cars[engine::Prefs::GetInt(keys::kCurrentCar) - 1];
-    levelHurdles[currentLevel - 1]->SetActive(true);
+    mainPlayer = cars[EntryOf(engine::Prefs::GetInt(keys::kCurrentCar))];
+    levelHurdles[EntryOf(currentLevel)]->SetActive(true);
     HideControlles();
     StageLevel();
     if (IsLifterLevel(currentLevel)) {
@@ -237,14 +238,14 @@ void PG03GamePlay::StageLevel() {
     case 4: {
         parkingPoint->SetActive(false);
         ChangeControllesToLifter();
-        const int slot1 = SlotCar(1);
-        ChildOf(*dummyLifterCars[4], slot1 - 1).SetActive(true);
+        const long long slot1 = SlotEntry(1);
+        ChildAt(*dummyLifterCars[4], slot1).SetActive(true);
         lifterIndicationCollider->SetActive(true);
         mainPlayer->SetActive(false);
         parkingBar->SetActive(false);
         PlacePlayer(kLevel2Start, Yaw(90));
         Place(*dummyTruck, kLifterTruck, Yaw(-90));
-        ChildOf(*dummyLifterCars[1], slot1 - 1).SetActive(true);
+        ChildAt(*dummyLifterCars[1], slot1).SetActive(true);
         FillLookSlot(2);
         level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
         lifterPoints[4]->SetActive(true);
@@ -259,13 +260,13 @@ void PG03GamePlay::StageLevel() {
     case 6:
     case 7: {
         const bool six = currentLevel == 6;
-        mainPlayer = cars[SlotCar(six ? 2 : 1) - 1];
+        mainPlayer = cars[SlotEntry(six ? 2 : 1)];
         PlacePlayer(kLevel6Start, Yaw(180));
         Place(*parkingPoint, six ? kLevel6Parking : kLevel7Parking, Yaw(0));
         Place(*dummyTruck, kLevel6Truck, Yaw(180));
         level::EnableComponentNamed(*mainPlayer, six ? "SpecsModel2" : "SpecsModel1");
-        ChildOf(*dummyLifterCars[1], SlotCar(1) - 1).SetActive(true);
-        if (six) ChildOf(*dummyLifterCars[7], SlotCar(2) - 1).SetActive(true);
+        ChildAt(*dummyLifterCars[1], SlotEntry(1)).SetActive(true);
+        if (six) ChildAt(*dummyLifterCars[7], SlotEntry(2)).SetActive(true);
         dummyLifterCars[0]->SetActive(true);
         dummyLifterCars[3]->SetActive(true);
         dummyLifterCars[6]->SetActive(true);
@@ -276,11 +277,11 @@ void PG03GamePlay::StageLevel() {
     case 8:
     case 10: {
         const bool eight = currentLevel == 8;
-        mainPlayer = cars[SlotCar(2) - 1];
+        mainPlayer = cars[SlotEntry(2)];
         PlacePlayer(eight ? kLevel8Start : kLevel10Start, Yaw(eight ? -19.0f : 75.0f));
         Place(*parkingPoint, eight ? kLevel8Parking : kLevel10Parking, Yaw(eight ? -20.0f : 0.0f));
         Place(*dummyTruck, eight ? kLevel8Truck : kLevel10Truck, Yaw(eight ? -19.0f : 75.8f));
-        ChildOf(dummyTruck->Child("Cars"), SlotCar(1) - 1).SetActive(true);
+        ChildAt(dummyTruck->Child("Cars"), SlotEntry(1)).SetActive(true);
         Place(*dummyHeli, kPropHeli, engine::QuatFromEuler(kPropHeliEuler));
         level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
         break;
@@ -308,10 +309,11 @@ void PG03GamePlay::StormSetUp() {
 
 engine::Routine PG03GamePlay::Lightning() {
     // One flash cycle after another for as long as the scene lives.
+    // A scene without a sky ends the cycle with its error line.
     while (true) {
-        engine::RenderSettings::Skybox()->SetFloat(engine::Material::kExposure, targetExposure);
+        level::SceneSky()->SetFloat(engine::Material::kExposure, targetExposure);
         co_await engine::WaitForSeconds{kFlashSeconds};
-        engine::RenderSettings::Skybox()->SetFloat(engine::Material::kExposure, 1.0f);
+        level::SceneSky()->SetFloat(engine::Material::kExposure, 1.0f);
         co_await engine::WaitForSeconds{kBetweenFlashes};
     }
 }
@@ -398,9 +400,9 @@ void PG03GamePlay::ChangeControllesToLifter() {
 
 void PG03GamePlay::ChangeControllesToCar() {
     if (currentLevel == 5) {
-        ChildOf(*dummyLifterCars[1], SlotCar(1) - 1).SetActive(false);
+        ChildAt(*dummyLifterCars[1], SlotEntry(1)).SetActive(false);
     } else if (currentLevel == 4) {
-        ChildOf(*dummyLifterCars[7], SlotCar(2) - 1).SetActive(false);
+        ChildAt(*dummyLifterCars[7], SlotEntry(2)).SetActive(false);
     }
     lifterIndicationCollider3->SetActive(false);
     lifterPoints[1]->SetActive(false);
@@ -470,6 +472,9 @@ void PG03GamePlay::HideForOutcome() {
 }
 
 void PG03GamePlay::LevelComplete() {
+    // A lost level stays lost: a win sequence begun before the loss (a delayed completion, a
+    // parking bar filling behind the game-over panel) neither wins nor unlocks anything.
+    if (Manager::Instance().gameOver) return;
     Manager::Instance().levelComplete = true;
     HideForOutcome();
     if (currentLevel == 7) {

@@ -1,5 +1,7 @@
 #include "game/level/TextReading.h"
 
+#include <climits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Errors.h"
 #include "engine/prefs/Prefs.h"
@@ -48,7 +50,9 @@ const std::string& TextReading::Briefing(int level) {
 std::vector<std::string> TextReading::texts() const { return {text.begin(), text.end()}; }
 
 void TextReading::Start() {
-    n = engine::Prefs::GetInt(keys::kCurrentLevel) - 1;
+    const int level = engine::Prefs::GetInt(keys::kCurrentLevel);
+    // The lowest saved value stays out of range instead of wrapping round.
+    n = level == INT_MIN ? INT_MIN : level - 1;
     StartCoroutine(Typing());
 }
 
@@ -56,7 +60,7 @@ engine::Routine TextReading::Typing() {
     co_await engine::WaitForSeconds{kFirstWait};
     // A level without a sentence ends the routine here with its error line.
     if (n < 0 || n >= static_cast<int>(text.size())) {
-        throw engine::MissingReference("no briefing for level " + std::to_string(n + 1));
+        throw engine::MissingReference("no briefing for level " + std::to_string(static_cast<long long>(n) + 1));
     }
     const std::string sentence = text[static_cast<std::size_t>(n)];
     level::PlaySceneAudio(kTypingSound);

@@ -1,5 +1,7 @@
 #include "game/level/Timer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -16,7 +18,15 @@ constexpr float kBlinkHalfPeriod = 0.5f;
 constexpr const char* kAlertSound = "TimeAlert";
 const engine::Color kRed{1, 0, 0, 1};
 
-std::string MinutesText(float time) { return std::to_string(static_cast<int>(time) / 60); }
+// Whole seconds of a time, truncated toward zero and saturated to the 32-bit range (NaN: 0),
+// so an authored time of any size shows a number instead of overflowing.
+int WholeSeconds(float time) {
+    if (std::isnan(time)) return 0;
+    const double whole = std::trunc(static_cast<double>(time));
+    return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+std::string MinutesText(float time) { return std::to_string(WholeSeconds(time) / 60); }
 
 std::string SecondsText(float time) {
     // The remainder keeps the sign of the time and is rounded half away from zero.

@@ -177,6 +177,22 @@ TEST_F(LevelEffectsTest, TheStormSkyFlashesEveryFivePointTwoSecondsAndTurnsWithG
     EXPECT_EQ(sky->GetFloat("_Rotation"), turned);
 }
 
+TEST_F(LevelEffectsTest, AStormWithoutASkyMaterialEndsItsFlashesWithOneErrorLine) {
+    engine::Prefs::SetInt(keys::kCurrentLevel, 5);
+    engine::Prefs::SetInt(keys::kCurrentCar, 1);
+    Load("gameplay.json");
+    Play().rainSky = nullptr;
+    RunFrames(1);
+    RunSeconds(11);
+    EXPECT_EQ(engine::RenderSettings::Skybox(), nullptr);
+    EXPECT_EQ(Lines("error ").size(), 1u) << Errors();
+    EXPECT_TRUE(Logged("error PG03GamePlay.routine on /Controller: the scene has no sky material")) << Errors();
+    // The rest of the storm is staged and the level still starts.
+    EXPECT_TRUE(Active("/Rain"));
+    Call(Play(), "StartLevel");
+    EXPECT_TRUE(Play().levelStarted);
+}
+
 TEST_F(LevelEffectsTest, LevelsWithoutStormLeaveTheSkyAlone) {
     Stage(6, 1);
     std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();

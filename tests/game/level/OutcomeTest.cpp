@@ -114,6 +114,38 @@ TEST_F(OutcomeTest, LosingPausesSoundAndTimingOutAlsoStopsEverythingElse) {
     EXPECT_TRUE(Logged("info analytics: level_started_GP_TimesUP_1"));
 }
 
+// A completion that arrives after the level was lost (a delayed win call, a parking bar that
+// fills behind the game-over panel) neither wins nor unlocks the next level.
+TEST_F(OutcomeTest, ALostLevelIsNeverCompletedAfterwards) {
+    struct Case {
+        const char* loss;  // "" only sets the flag, as the contact rules do
+        const char* panel;
+    };
+    const Case cases[] = {{"GameOver", "/Canvas/GameOverPanel"},
+                          {"TimeOver", "/Canvas/TimeOverPanel"},
+                          {"", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("loss ") + c.loss);
+        Run(3, 3);
+        if (std::string(c.loss).empty()) {
+            Manager::Instance().gameOver = true;
+        } else {
+            Call(Play(), c.loss);
+        }
+        Call(Play(), "LevelComplete");
+        EXPECT_FALSE(Manager::Instance().levelComplete);
+        EXPECT_TRUE(Manager::Instance().gameOver);
+        EXPECT_EQ(engine::Prefs::GetInt(keys::kLevelLock), 3);
+        EXPECT_FALSE(Active("/Canvas/LevelCompletePanel"));
+        EXPECT_FALSE(Active("/Canvas/GameCompletePanel"));
+        if (c.panel) {
+            EXPECT_TRUE(Active(c.panel));
+        }
+        EXPECT_TRUE(Lines("info analytics: level_started_GP_Success").empty());
+        EXPECT_EQ(Errors(), "");
+    }
+}
+
 TEST_F(OutcomeTest, LeaveActionsLoadTheirSceneAtTimeScaleOne) {
     struct Case {
         const char* action;

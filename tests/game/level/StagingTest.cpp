@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -39,21 +40,22 @@ struct StagingCase {
     float parkingYaw;
     bool lifterMode;
     float limit;
+    int slotFilled;  // look slot filled from the chosen car, 0 for none
 };
 
 TEST_F(StagingTest, EveryLevelPlacesItsPlayerTargetAndPropsAndStartsInItsMode) {
     // Slots as left by level 1 with car 2 and level 2 with car 4.
     const StagingCase cases[] = {
-        {1, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360},
-        {2, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200},
-        {3, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360},
-        {4, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200},
-        {5, "/Truck", {-348.77f, 1.82f, -131.89f}, -90, Vec3{432.28f, 8.87f, -95.92f}, 0, false, 540},
-        {6, "/Cars/Car4", {432.4f, 11.09f, -91.07f}, 180, Vec3{414, 8.87f, 55}, 0, false, 250},
-        {7, "/Cars/Car2", {432.4f, 11.09f, -91.07f}, 180, Vec3{418.9f, 8.87f, 55}, 0, false, 280},
-        {8, "/Cars/Car4", {1004.5f, 36.6f, 97.7f}, -19, Vec3{941.16f, 7.89f, 159.7f}, -20, false, 300},
-        {9, "/Truck", {943.55f, 7.95f, 166}, -20, Vec3{1479.5f, 6.52f, 442.4f}, 0, false, 300},
-        {10, "/Cars/Car4", {1477.18f, 8.8f, 441.32f}, 75, Vec3{1412.09f, 6.37f, 341.6f}, 0, false, 330},
+        {1, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360, 1},
+        {2, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200, 2},
+        {3, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360, 1},
+        {4, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200, 2},
+        {5, "/Truck", {-348.77f, 1.82f, -131.89f}, -90, Vec3{432.28f, 8.87f, -95.92f}, 0, false, 540, 0},
+        {6, "/Cars/Car4", {432.4f, 11.09f, -91.07f}, 180, Vec3{414, 8.87f, 55}, 0, false, 250, 0},
+        {7, "/Cars/Car2", {432.4f, 11.09f, -91.07f}, 180, Vec3{418.9f, 8.87f, 55}, 0, false, 280, 0},
+        {8, "/Cars/Car4", {1004.5f, 36.6f, 97.7f}, -19, Vec3{941.16f, 7.89f, 159.7f}, -20, false, 300, 0},
+        {9, "/Truck", {943.55f, 7.95f, 166}, -20, Vec3{1479.5f, 6.52f, 442.4f}, 0, false, 300, 0},
+        {10, "/Cars/Car4", {1477.18f, 8.8f, 441.32f}, 75, Vec3{1412.09f, 6.37f, 341.6f}, 0, false, 330, 0},
     };
     for (const StagingCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -84,6 +86,15 @@ TEST_F(StagingTest, EveryLevelPlacesItsPlayerTargetAndPropsAndStartsInItsMode) {
         const engine::Quat truckTurn = Object("/DummyTruck").transform().rotation();
         EXPECT_NEAR(std::fabs(glm::dot(Object("/Cameras/LifterCam").transform().rotation(), truckTurn)), 1.0f, 1e-4);
         EXPECT_EQ(Component<minimap::MiniMap>("/Canvas/Map").Player(), &Object(c.player));
+        // Only levels 1 to 4 hand the chosen car (3) to a look slot.
+        EXPECT_EQ(engine::Prefs::GetInt(keys::kCustomCar1), c.slotFilled == 1 ? 3 : 2);
+        EXPECT_EQ(engine::Prefs::GetInt(keys::kCustomCar2), c.slotFilled == 2 ? 3 : 4);
+        // The lifter levels show their mode's controls behind the open briefing; the others
+        // keep every control hidden until the start.
+        const engine::Vec3 shown = c.lifterMode ? engine::Vec3(1, 1, 1) : engine::Vec3(0, 0, 0);
+        EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), shown);
+        EXPECT_EQ(Object("/Canvas/Map").transform().localScale(), shown);
+        EXPECT_FALSE(Active("/Canvas/LifterSlider"));
         // The countdown waits for the briefing, then loads the level's limit.
         RunFrames(30);
         EXPECT_FALSE(Active("/Canvas/Timebg"));
@@ -94,6 +105,9 @@ TEST_F(StagingTest, EveryLevelPlacesItsPlayerTargetAndPropsAndStartsInItsMode) {
         EXPECT_TRUE(Active("/Canvas/AdIcon"));
         EXPECT_EQ(Active("/Canvas/LifterSlider"), c.lifterMode);
         EXPECT_EQ(Active("/Cameras/Caminfo"), c.lifterMode);
+        EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), engine::Vec3(1, 1, 1));
+        EXPECT_EQ(Active("/Canvas/ControlBt/Gas"), !c.lifterMode);
+        EXPECT_EQ(Active("/Canvas/ControlBt/Respawn"), !c.lifterMode);
         EXPECT_NEAR(Component<Timer>("/Canvas/Timebg").time, c.limit - 1.0f / 60, 1e-3);
         EXPECT_EQ(Component<engine::Text>("/Canvas/Timebg").text, Timer::Display(c.limit));
         EXPECT_TRUE(Logged("info analytics: level_started_Level_Started_" + std::to_string(c.level)));
@@ -214,8 +228,10 @@ TEST_F(StagingTest, OutOfRangeSavedValuesStopTheStagingWithAnErrorAndNoSlotWrite
         int slot1;
         int slot2;
     };
-    const Case cases[] = {{0, 1, 1, 1}, {11, 1, 1, 1}, {-3, 1, 1, 1}, {1, 0, 1, 1}, {1, 9, 1, 1},
-                          {2, 6, 1, 1}, {2, 3, 0, 1}, {6, 1, 1, 0}, {7, 1, 0, 2}, {8, 1, 0, 2}, {10, 1, 2, 9}};
+    const Case cases[] = {{0, 1, 1, 1},       {11, 1, 1, 1},      {-3, 1, 1, 1},       {1, 0, 1, 1},
+                          {1, 9, 1, 1},       {2, 6, 1, 1},       {2, 3, 0, 1},        {6, 1, 1, 0},
+                          {7, 1, 0, 2},       {8, 1, 0, 2},       {10, 1, 2, 9},       {INT_MIN, 1, 1, 1},
+                          {INT_MAX, 1, 1, 1}, {1, INT_MIN, 1, 1}, {6, 1, 1, INT_MIN}, {8, 1, INT_MIN, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " car " + std::to_string(c.car));
         engine::Prefs::SetInt(keys::kCustomCar1, c.slot1);
