@@ -6,6 +6,7 @@
 #include "game/core/Manager.h"
 #include "game/level/LevelSupport.h"
 #include "game/level/PG03GamePlay.h"
+#include "game/objects/ContactFlags.h"
 
 namespace game {
 namespace {
@@ -26,8 +27,7 @@ void CheckLevelComplete::OnTriggerEnter(engine::Collider& other) {
 void CheckLevelComplete::CheckForComplete() {
     engine::Log::Debug("complete");
     Manager& flags = Manager::Instance();
-    // A lost level is never completed afterwards.
-    if (flags.levelComplete || flags.gameOver) return;
+    if (flags.levelComplete || objects::LevelLost()) return;
     flags.levelComplete = true;
     PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
     play.mCam->SetActive(false);

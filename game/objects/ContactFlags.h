@@ -10,4 +10,8 @@ inline bool FlagsClear() {
     return !flags.levelComplete && !flags.gameOver && !flags.pause;
 }
 
+// True once the running level has been lost. A lost level is never completed afterwards, so
+// the rules that begin a win test this first.
+inline bool LevelLost() { return Manager::Instance().gameOver; }
+
 }  // namespace game::objects

@@ -1,19 +1,24 @@
 #include "game/objects/OnFreeLook.h"
 
 #include <cstdio>
+#include <string>
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "game/garage/FreeLookCam.h"
 
 namespace game {
 namespace {
 
-constexpr int kPointersWatched = 10;
+// Pointer ids are small: the mouse is 0 and fingers take the lowest free id from 1. The input
+// script numbers its gestures upwards, so a long script needs the wider range.
+constexpr int kPointersWatched = 256;
 
-// Returns the lowest-numbered pointer that is down, or nullptr.
-const engine::PointerEventData* FirstPointerDown() {
-    engine::EventSystem* events = engine::EventSystem::current();
+// Returns the lowest-numbered pointer that is down (the primary one), or nullptr.
+const engine::PointerEventData* PrimaryPointerDown() {
+    const engine::EventSystem* events = engine::EventSystem::current();
     if (!events) return nullptr;
     for (int id = 0; id < kPointersWatched; ++id) {
         if (const engine::PointerEventData* data = events->PointerData(id)) return data;
@@ -21,6 +26,7 @@ const engine::PointerEventData* FirstPointerDown() {
     return nullptr;
 }
 
+// The usual text form of a 2D vector, "(x, y)" with one decimal.
 std::string VectorText(engine::Vec2 v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y));
@@ -34,14 +40,14 @@ void OnFreeLook::Describe(engine::TypeBuilder<OnFreeLook>& t) {
 }
 
 void OnFreeLook::Update() {
-    const engine::PointerEventData* down = FirstPointerDown();
+    const engine::PointerEventData* down = PrimaryPointerDown();
     const bool pressedNow = down && !wasDown_;
     wasDown_ = down != nullptr;
     if (!pressedNow) return;
     touch = *down;
-    for (const auto& component : gameObject().components()) {
-        if (component.get() != this && !component->enabled()) component->SetEnabled(true);
-    }
+    auto* rig = GetComponent<FreeLookCam>();
+    if (!rig) throw engine::MissingReference(gameObject().Path() + " has no FreeLookCam");
+    rig->SetEnabled(true);
     engine::Log::Debug("In Touch");
     engine::Log::Debug("Touch Position : " + VectorText(touch.position));
 }

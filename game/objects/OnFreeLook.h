@@ -6,14 +6,16 @@
 
 namespace game {
 
-// Switches the free-look camera rig on its object back on at the first touch. The rig is the
-// component of the same object that is not this one; every disabled one is enabled.
+// Switches the garage's free-look camera rig on its object back on at the first touch, after a
+// customisation menu has switched it off. It never switches the rig off itself.
 class OnFreeLook : public engine::Behaviour {
 public:
+    // The record of the primary pointer, copied at its last press.
     engine::PointerEventData touch;
 
     static void Describe(engine::TypeBuilder<OnFreeLook>& t);
 
+    // On the frame the primary pointer goes down: takes its record and enables the rig.
     void Update() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "game/objects/ParkingBar.h"
 
+#include <string>
+
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -9,6 +12,7 @@
 #include "game/level/FadeInOut.h"
 #include "game/level/LevelSupport.h"
 #include "game/level/PG03GamePlay.h"
+#include "game/objects/ContactFlags.h"
 
 namespace game {
 namespace {
@@ -20,6 +24,15 @@ engine::Image& ImageOn(engine::GameObject& object) {
     auto* image = object.GetComponent<engine::Image>();
     if (!image) throw engine::MissingReference(object.Path() + " has no Image");
     return *image;
+}
+
+// Returns the model of car `carNumber` (1-based, as saved) in a group of display car models.
+// The number comes from the preference store, so any value is checked before it is used.
+engine::GameObject& CarModelIn(const engine::GameObject& group, int carNumber) {
+    if (carNumber < 1 || carNumber > group.childCount()) {
+        throw engine::MissingReference(group.Path() + " has no model for car " + std::to_string(carNumber));
+    }
+    return group.GetChild(carNumber - 1);
 }
 
 }  // namespace
@@ -45,7 +58,7 @@ void ParkingBar::Update() {
     if (once) return;
     // A lost level stays lost: a vehicle left standing in the zone after a crash or a
     // time-out does not turn the loss into a win.
-    if (Manager::Instance().gameOver) return;
+    if (objects::LevelLost()) return;
     if (fill >= 1.0f) {
         fill = 1.0f;
         inner->transform().SetLocalScale({1, 1, 1});
@@ -93,12 +106,10 @@ void ParkingBar::CheckForNextTask() {
     PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
     if (play.taskCounter != 1) return;
     if (play.currentLevel == 1) {
-        const int car = engine::Prefs::GetInt(keys::kCustomCar1);
-        play.dummyLifterCars[4]->GetChild(car - 1).SetActive(true);
+        CarModelIn(*play.dummyLifterCars[4], engine::Prefs::GetInt(keys::kCustomCar1)).SetActive(true);
         play.ChangeControllesToLifter();
     } else if (play.currentLevel == 2) {
-        const int car = engine::Prefs::GetInt(keys::kCustomCar2);
-        play.dummyLifterCars[5]->GetChild(car - 1).SetActive(true);
+        CarModelIn(*play.dummyLifterCars[5], engine::Prefs::GetInt(keys::kCustomCar2)).SetActive(true);
         play.lifterIndicationCollider2->SetActive(true);
         play.mainPlayer->SetActive(false);
         play.ChangeControllesToLifter();
@@ -107,7 +118,7 @@ void ParkingBar::CheckForNextTask() {
 
 void ParkingBar::CheckForComplete() {
     Manager& flags = Manager::Instance();
-    if (flags.levelComplete || flags.gameOver) return;
+    if (flags.levelComplete || objects::LevelLost()) return;
     flags.levelComplete = true;
     PG03GamePlay& play = *PG03GamePlay::gamePlayScript;
     play.mCam->SetActive(false);

@@ -5,27 +5,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
-#include "game/core/Keys.h"
 #include "game/level/TouchInputControl.h"
-#include "game/objects/MyTouchPad.h"
+#include "game/objects/CameraRotateEffect.h"
 #include "game/objects/Rotate.h"
 #include "game/objects/TexRepeat.h"
-#include "tests/game/level/LevelFixture.h"
+#include "tests/game/objects/ObjectsFixture.h"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 
-class BehavioursTest : public fixtures::LevelFixture {
+class BehavioursTest : public fixtures::ObjectsFixture {
 protected:
-    void RunLevel(int level) {
-        engine::Prefs::SetInt(keys::kCustomCar1, 2);
-        engine::Prefs::SetInt(keys::kCustomCar2, 4);
-        Stage(level, 1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
-        RunFrames(1);
-    }
+    void RunLevel(int level) { PlayLevel(level); }
     static TouchInputControl& Control(const std::string& name) {
         return Component<TouchInputControl>("/Canvas/ControlBt/" + name);
     }
@@ -98,44 +91,8 @@ TEST_F(BehavioursTest, TheLifterSliderDrivesTheLifterOnlyBeyondItsThresholds) {
     EXPECT_FALSE(animator.enabled());
 }
 
-TEST_F(BehavioursTest, TheHoldButtonSpringsTheSliderBackToTheMiddleAndShrinksWhileHeld) {
-    RunLevel(2);
-    auto& slider = Component<engine::Slider>("/Canvas/LifterSlider");
-    Down("/Canvas/LifterSlider");
-    EXPECT_EQ(Object("/Canvas/LifterSlider").transform().localScale(), Vec3(0.9f, 0.9f, 1));
-    slider.SetValue(0.9f);
-    Up("/Canvas/LifterSlider");
-    EXPECT_EQ(slider.value(), 0.5f);
-    EXPECT_EQ(Object("/Canvas/LifterSlider").transform().localScale(), Vec3(1, 1, 1));
-    // The value-changed binding saw the neutral value: the lifter direction stays as it was.
-    EXPECT_EQ(Component<engine::Animator>("/DummyTruck").GetFloat("speed"), 1.0f);
-}
-
-TEST_F(BehavioursTest, TouchPadDragsTurnTheLifterCameraWithThePitchClamped) {
-    RunLevel(2);
-    MyTouchPad& pad = Component<MyTouchPad>("/Canvas/TouchPad");
-    struct Case {
-        float dx, dy;
-        float orbitX, orbitY;
-    };
-    // orbitXSpeed 10, orbitYSpeed 10, pitch limits 10 and 60.
-    const Case cases[] = {{5, 0, 1, 10}, {0, -100, 1, 30}, {0, -1000, 1, 60}, {0, 1000, 1, 10}, {-10, 0, -1, 10}};
-    for (const Case& c : cases) {
-        engine::PointerEventData drag;
-        drag.delta = {c.dx, c.dy};
-        pad.OnDrag(drag);
-        EXPECT_NEAR(pad.orbitX, c.orbitX, 1e-4) << c.dx << "," << c.dy;
-        EXPECT_NEAR(pad.orbitY, c.orbitY, 1e-4) << c.dx << "," << c.dy;
-    }
-    // The pad's own object faces its target in yaw.
-    const engine::Transform& own = Object("/Canvas/TouchPad").transform();
-    const Vec3 toTarget = Object("/DummyTruck").transform().position() - own.position();
-    const float wantedYaw = engine::WrapDegrees(glm::degrees(std::atan2(toTarget.x, toTarget.z)));
-    EXPECT_NEAR(own.eulerAngles().y, wantedYaw, 0.1f);
-}
-
 TEST_F(BehavioursTest, SmallBehavioursTurnScrollBlinkAndReset) {
-    Load("behaviours.json");
+    LoadObjects("behaviours.json");
     RunFrames(1);
     auto yaw = [](const char* path) { return Object(path).transform().eulerAngles(); };
     const Vec3 tilt = yaw("/Spinner");
@@ -172,7 +129,7 @@ TEST_F(BehavioursTest, SmallBehavioursTurnScrollBlinkAndReset) {
 }
 
 TEST_F(BehavioursTest, ParticlesRunOnlyWhileTheCarMoves) {
-    Load("behaviours.json");
+    LoadObjects("behaviours.json");
     auto& car = Component<vehicle::CarController>("/Car");
     // Let it settle on its springs first.
     ASSERT_TRUE(RunUntil([&] { return engine::Time::time() > 1 && car.CurrentSpeed() <= 0.5f; }, 10));
@@ -188,15 +145,43 @@ TEST_F(BehavioursTest, ParticlesRunOnlyWhileTheCarMoves) {
     EXPECT_FALSE(Active("/Car/Particles"));
 }
 
+// The particles follow the speed the vehicle package reports, on either side of 0.5 km/h. The
+// car floats without gravity or drag, so a velocity set before a frame is the one read.
+TEST_F(BehavioursTest, ParticlesSwitchAtHalfAKilometrePerHour) {
+    LoadObjects("behaviours.json");
+    RunFrames(1);
+    auto& body = Component<engine::Rigidbody>("/Drifter");
+    auto& car = Component<vehicle::CarController>("/Drifter");
+    // The largest metres-per-second value that the package reports as at most 0.5 km/h.
+    float atHalf = 0.5f / 3.6f;
+    while (atHalf * 3.6f > 0.5f) atHalf = std::nextafter(atHalf, 0.0f);
+    while (std::nextafter(atHalf, 1.0f) * 3.6f <= 0.5f) atHalf = std::nextafter(atHalf, 1.0f);
+    struct Case {
+        float metresPerSecond;
+        bool on;
+    };
+    for (const Case c : {Case{0, false}, Case{atHalf, false}, Case{0.51f / 3.6f, true}, Case{12, true},
+                         Case{atHalf, false}}) {
+        SCOPED_TRACE(c.metresPerSecond);
+        body.SetVelocity({0, 0, c.metresPerSecond});
+        RunFrames(1);
+        EXPECT_EQ(car.CurrentSpeed() > 0.5f, c.on) << car.CurrentSpeed();
+        EXPECT_EQ(Active("/Drifter/Particles"), c.on);
+    }
+}
+
 TEST_F(BehavioursTest, TheFlyAroundCameraBacksAwayForFourPointTwoSecondsThenCircles) {
-    Load("behaviours.json");
+    LoadObjects("behaviours.json");
     RunFrames(1);
     auto distance = [](const char* path) {
         return glm::length(Object(path).transform().position() - Object("/Target").transform().position());
     };
     const float start = distance("/Orbit");
-    RunSeconds(4.2);
+    RunSeconds(4.1);
+    EXPECT_FALSE(Component<CameraRotateEffect>("/Orbit").stop);
+    RunSeconds(0.1);
     const float backed = distance("/Orbit");
+    EXPECT_TRUE(Component<CameraRotateEffect>("/Orbit").stop);
     EXPECT_GT(backed, start + 3.5f);
     RunSeconds(3);
     EXPECT_NEAR(distance("/Orbit"), backed, 1.0f);

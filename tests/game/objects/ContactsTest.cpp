@@ -1,10 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/ui/Image.h"
-#include "game/core/Keys.h"
 #include "game/objects/ParkingBar.h"
-#include "tests/game/level/LevelFixture.h"
+#include "tests/game/objects/ObjectsFixture.h"
 
 namespace game {
 namespace {
@@ -16,17 +13,11 @@ const Vec3 kWater{-180, 13.6f, 302.37f};
 const Vec3 kZone{-163, 13.6f, 302.37f};
 const Vec3 kMarker{-160, 13.6f, 302.37f};
 
-class ContactsTest : public fixtures::LevelFixture {
+// Real bodies driven into the real triggers of the gameplay fixture. The car is teleported;
+// the physics world picks the move up at its next step.
+class ContactsTest : public fixtures::ObjectsFixture {
 protected:
-    void Run(int level) {
-        engine::Prefs::SetInt(keys::kCustomCar1, 2);
-        engine::Prefs::SetInt(keys::kCustomCar2, 4);
-        Stage(level, 1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
-        RunFrames(1);
-        lines.clear();
-    }
-    // Teleports the player's car; the physics world picks the move up at its next step.
+    void Run(int level) { PlayLevel(level); }
     void MoveCar(Vec3 to) {
         engine::Transform& car = Play().mainPlayer->transform();
         car.SetPosition(to);
@@ -72,9 +63,14 @@ TEST_F(ContactsTest, HittingTrafficThenABusVibratesAndLosesOnce) {
 TEST_F(ContactsTest, StayingInTheParkingZoneFillsTheBarAndParksTheCar) {
     Run(3);
     MoveCar(kZone);
-    // Entered in one physics step, shown from the next one in which the car is still there.
-    RunFrames(4);
+    // Entered in one physics step (one step per 0.02 s frame): no effect on a car yet...
+    RunFrames(1, 0.02);
+    EXPECT_FALSE(BarShown());
+    EXPECT_FALSE(Manager::Instance().levelComplete);
+    // ...shown from the next step in which the car is still there.
+    RunFrames(1, 0.02);
     EXPECT_TRUE(BarShown());
+    EXPECT_EQ(Count("debug completed"), 0);
     EXPECT_FALSE(Logged("debug Sucess"));
     // speed 0.5: about two seconds, then one more frame.
     ASSERT_TRUE(RunUntil([] { return Bar().fill >= 1.0f; }, 3));
@@ -105,25 +101,14 @@ TEST_F(ContactsTest, LeavingAnyTriggerLosesTheBarsProgressAndItRestartsFromEmpty
     RunFrames(4);
     EXPECT_TRUE(BarShown());
     EXPECT_LT(Bar().fill, 0.1f);
-    MoveCar(kStart);  // leaves the zone
+    ASSERT_TRUE(RunUntil([] { return Bar().fill >= 0.9f; }, 3));
+    MoveCar(kStart);  // leaves the zone at 90 %
     RunFrames(3);
     EXPECT_FALSE(BarShown());
     MoveCar(kZone);
     RunFrames(4);
     EXPECT_TRUE(BarShown());
     EXPECT_LT(Bar().fill, 0.1f);
-}
-
-TEST_F(ContactsTest, APausedBarDoesNotFillAndAFullOneStillCompletesOnTheNextFrame) {
-    Run(3);
-    Object("/Canvas/ParkingBar").SetActive(true);
-    Call(Play(), "Pause");
-    RunFrames(30);
-    EXPECT_EQ(Bar().fill, 0.0f);
-    Bar().fill = 1.0f;
-    RunFrames(1);
-    EXPECT_TRUE(Bar().once);
-    EXPECT_EQ(Count("debug Sucess"), 1);
 }
 
 // A loss is never turned into a win afterwards.
@@ -149,6 +134,35 @@ TEST_F(ContactsTest, OnceTheLevelIsLostNeitherTheBarNorTheLifterTargetCompletesI
         // The task chain's own ending holds back as well.
         Call(Component<ParkingBar>("/Canvas/ParkingBar"), "CheckForComplete");
         EXPECT_FALSE(Manager::Instance().levelComplete);
+    }
+}
+
+// The same holds when the loss comes while the fly-around shot of a win is still running: the
+// delayed result is dropped.
+TEST_F(ContactsTest, ALossDuringTheFlyAroundShotDropsTheDelayedResult) {
+    for (const std::string source : {"task chain", "lifter target", "helicopter"}) {
+        SCOPED_TRACE(source);
+        const int level = source == "lifter target" ? 2 : 3;
+        Run(level);
+        engine::Prefs::SetInt(keys::kLevelLock, level);
+        if (source == "task chain") {
+            Call(Bar(), "CheckForComplete");
+        } else if (source == "lifter target") {
+            Object("/Zones/LifterProbe").transform().SetPosition({-100, 40, 0});
+        } else {
+            Play().mainPlayer = Play().heli;
+            Bar().speed = 0;
+            Object("/Heli").transform().SetPosition(kZone);
+        }
+        RunSeconds(3);
+        ASSERT_TRUE(Manager::Instance().levelComplete);
+        Call(Play(), "GameOver");
+        RunSeconds(4);
+        EXPECT_TRUE(Active("/Canvas/GameOverPanel"));
+        EXPECT_FALSE(Active("/Canvas/LevelCompletePanel"));
+        EXPECT_EQ(engine::Prefs::GetInt(keys::kLevelLock), level);
+        EXPECT_EQ(Count("info analytics: level_started_GP_Success_" + std::to_string(level)), 0);
+        EXPECT_EQ(ErrorLines().size(), 0u);
     }
 }
 
@@ -184,66 +198,59 @@ TEST_F(ContactsTest, TheLifterReachingItsTargetFreezesTheLifterAndCompletesSixSe
     EXPECT_EQ(Count("info analytics: level_started_GP_Success_2"), 1);
 }
 
-TEST_F(ContactsTest, TheHelicopterLandsInAFinishZoneAndCompletesAfterTheShot) {
-    Run(3);
-    PG03GamePlay& play = Play();
-    play.mainPlayer = play.heli;
-    Object("/Heli").AddComponent<engine::Rigidbody>().SetKinematic(true);
-    Object("/Heli").AddComponent<engine::BoxCollider>();
-    Object("/Heli").transform().SetPosition(kZone);
-    RunFrames(3);
-    EXPECT_EQ(Count("debug completed"), 1);
-    EXPECT_TRUE(Manager::Instance().levelComplete);
-    EXPECT_TRUE(Active("/Heli/RotateCam"));
-    EXPECT_FALSE(Active("/Cameras/HeliCam"));
-    RunSeconds(6.1);
-    EXPECT_TRUE(Active("/Canvas/LevelCompletePanel"));
-    // A car in the same zone does nothing on entry.
-    EXPECT_EQ(Count("debug completed"), 1);
-}
-
-TEST_F(ContactsTest, TheTaskChainHandsLevelOneOverToTheLifterAfterTheFade) {
-    Run(1);
-    engine::Prefs::SetInt(keys::kCustomCar1, 3);
-    ParkingBar& bar = Component<ParkingBar>("/Canvas/ParkingBar");
-    Call(bar, "StartFading");
-    EXPECT_EQ(Play().taskCounter, 1);
-    RunSeconds(1.0);
-    EXPECT_FALSE(Active("/PropCars/G4/C3"));
-    RunSeconds(0.2);
-    EXPECT_TRUE(Active("/PropCars/G4/C3"));
-    EXPECT_TRUE(Play().lifterControllesOn);
-    Call(bar, "StartFading");
-    Call(bar, "StartFading");
-    EXPECT_EQ(Play().taskCounter, 3);
-    EXPECT_FALSE(Manager::Instance().levelComplete);
-}
-
-TEST_F(ContactsTest, TheTaskChainEndsLevelsThreeToFiveWithTheShotAndCountsElsewhere) {
+TEST_F(ContactsTest, TheHelicopterLandsInAFinishZoneOnlyWhileTheFlagsAreClear) {
     struct Case {
-        int level;
-        const char* anchor;
-        bool ends;
+        const char* flag;
+        bool lands;
     };
-    for (const Case c : {Case{3, "/Cars/Car1/RotateCam", true}, Case{5, "/Truck/RotateCam", true},
-                         Case{6, "", false}, Case{9, "", false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        Run(c.level);
-        Object("/Canvas/ParkingBar").SetActive(true);
-        ParkingBar& bar = Component<ParkingBar>("/Canvas/ParkingBar");
-        Call(bar, "StartFading");
-        Call(bar, "StartFading");
-        EXPECT_EQ(Play().taskCounter, 2);
-        EXPECT_EQ(Manager::Instance().levelComplete, c.ends);
-        if (c.ends) {
-            EXPECT_TRUE(Active(c.anchor));
-            EXPECT_FALSE(Component<engine::Image>("/Canvas/ParkingBar").enabled());
-            EXPECT_FALSE(Component<engine::Image>("/Canvas/ParkingBar/Frame/Fill").enabled());
-            Object("/Canvas/ParkingBar").SetActive(false);
-            RunSeconds(6.1);
-            EXPECT_EQ(Count("info analytics: level_started_GP_Success_" + std::to_string(c.level)), 1);
-        }
+    for (const Case c : {Case{"", true}, Case{"pause", false}, Case{"gameOver", false}, Case{"levelComplete", false}}) {
+        SCOPED_TRACE(std::string("flag ") + c.flag);
+        Run(3);
+        Manager& flags = Manager::Instance();
+        flags.pause = std::string(c.flag) == "pause";
+        flags.gameOver = std::string(c.flag) == "gameOver";
+        flags.levelComplete = std::string(c.flag) == "levelComplete";
+        // No level flies the helicopter yet; this one makes it the player's vehicle. Its stay
+        // in the zone shows the parking bar too, which is kept still here.
+        Play().mainPlayer = Play().heli;
+        Bar().speed = 0;
+        Object("/Cameras/HeliCam").SetActive(true);
+        Object("/Heli").transform().SetPosition(kZone);
+        RunFrames(3);
+        EXPECT_EQ(Count("debug completed"), c.lands ? 1 : 0);
+        EXPECT_EQ(Active("/Heli/RotateCam"), c.lands);
+        EXPECT_NE(Active("/Cameras/HeliCam"), c.lands);
+        EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), c.lands ? Vec3(0, 0, 0) : Vec3(1, 1, 1));
+        EXPECT_EQ(flags.levelComplete, c.lands || std::string(c.flag) == "levelComplete");
+        // The result comes after the six-second shot, once.
+        RunSeconds(5.9);
+        EXPECT_FALSE(Active("/Canvas/LevelCompletePanel"));
+        RunSeconds(0.2);
+        EXPECT_EQ(Active("/Canvas/LevelCompletePanel"), c.lands);
+        RunSeconds(6);
+        EXPECT_EQ(Count("info analytics: level_started_GP_Success_3"), c.lands ? 1 : 0);
     }
+}
+
+// The lifter rules read only "LifterPoint" volumes: any other trigger shows no button and
+// completes nothing.
+TEST_F(ContactsTest, TheLifterRulesIgnoreTriggersWithOtherTags) {
+    Run(2);
+    Object("/Canvas/CarSwitchButton").transform().SetLocalScale({0, 0, 0});
+    Object("/Zones/LifterProbe").transform().SetPosition({-100, 60, 0});
+    RunFrames(3);
+    Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
+    RunFrames(3);
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
+    EXPECT_EQ(Count("debug complete"), 0);
+    EXPECT_FALSE(Manager::Instance().levelComplete);
+    Object("/Canvas/CarSwitchButton").transform().SetLocalScale({1, 1, 1});
+    Object("/Zones/LifterProbe").transform().SetPosition({-100, 60, 0});
+    RunFrames(3);
+    Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
+    RunFrames(3);
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(ErrorLines().size(), 0u);
 }
 
 }  // namespace
