@@ -59,8 +59,13 @@ CARS = [
 CAR_VIEW_DISTANCE = [6.6, 7.2, 7.0, 7.6, 8.2]
 CAR_VIEW_HEIGHT = [2.0, 2.0, 1.9, 2.3, 2.4]
 CAR_VIEW_AIM = [0.7, 0.7, 0.6, 0.9, 0.9]
-CARS_YAW = 150
+CARS_YAW = 120
 PIVOT_HEIGHT = 1.2
+
+# Ad placements of the garage (the mediation side maps them to its ad units): the screen's
+# interstitial, smart banner and icon, and the big banner over the loading panel.
+GARAGE_PLACEMENT = 2
+LOADING_PLACEMENT = 3
 
 WHITE = [1, 1, 1, 1]
 PANEL = [0.08, 0.1, 0.16, 0.92]
@@ -224,9 +229,12 @@ def obj(name, components=(), children=(), active=True, position=None, euler=None
     return node
 
 
-def mesh(name, primitive, material, position, scale, euler=None):
+def mesh(name, primitive, material, position, scale, euler=None, shadows=True):
+    renderer = {"materials": [material]}
+    if not shadows:
+        renderer["castShadows"] = False
     return obj(name, [{"type": "MeshFilter", "fields": {"mesh": primitive}},
-                      {"type": "MeshRenderer", "fields": {"materials": [material]}}],
+                      {"type": "MeshRenderer", "fields": renderer}],
                position=position, scale=scale, euler=euler)
 
 
@@ -338,6 +346,11 @@ def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, 
               kids + list(children))
 
 
+def pulsing(node, scale):
+    node["components"].append({"type": "ScaleBtnEffect", "fields": {"targetScale": [scale, scale, 1]}})
+    return node
+
+
 def palette_row(prefix, count, method, y, size, colors=None, sprites=None, tint=None):
     step = size + 14
     left = -(count - 1) * step / 2
@@ -368,8 +381,8 @@ def garage_scene():
         mesh("WallLeft", "Box", shared("ShowroomWall"), (-16, 4, 0), (0.4, 8, 40)),
         mesh("WallRight", "Box", shared("ShowroomWall"), (16, 4, 0), (0.4, 8, 40)),
         mesh("WallFront", "Box", shared("ShowroomWall"), (0, 4, -16), (40, 8, 0.4)),
-        mesh("LampStripA", "Box", shared("Spotlight"), (0, 7.9, 4), (10, 0.1, 0.4)),
-        mesh("LampStripB", "Box", shared("Spotlight"), (0, 7.9, -4), (10, 0.1, 0.4)),
+        mesh("LampStripA", "Box", shared("Spotlight"), (0, 7.9, 4), (10, 0.1, 0.4), shadows=False),
+        mesh("LampStripB", "Box", shared("Spotlight"), (0, 7.9, -4), (10, 0.1, 0.4), shadows=False),
         obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.0, "shadows": True}}],
             euler=(50, -30, 0)),
         obj("FillLight", [{"type": "Light", "fields": {"type": "Point", "intensity": 0.4, "range": 12,
@@ -417,13 +430,13 @@ def garage_scene():
                              palette_row("Colour", len(TYRE_COLORS), "TyresColor", -48, 56, colors=TYRE_COLORS), 190)
     stickers_panel = menu_panel("StickersData", "STICKERS",
                                 palette_row("Design", STICKER_DESIGNS, "ChangeStickers", 38, 64,
-                                            sprites=sticker_sprites, tint=[0.1, 0.1, 0.12, 1]) +
+                                            sprites=sticker_sprites) +
                                 palette_row("Colour", len(STICKER_COLORS), "StickerColor", -48, 56,
                                             colors=STICKER_COLORS), 190)
     controls = [
         button("Left", "<", (100, 100), (-560, 0), [call("LeftButton")], font=56),
         button("Right", ">", (100, 100), (560, 0), [call("RightButton")], font=56),
-        button("Select", "SELECT", (220, 80), (0, -300), [call("SelectButton")], font=34),
+        pulsing(button("Select", "SELECT", (220, 80), (0, -300), [call("SelectButton")], font=34), 1.08),
         button("Back", "BACK", (96, 60), (-584, 320), [call("GotoMenu")], color=BUTTON_DIM, font=22),
         button("PaintButton", "PAINT", (140, 60), (-520, -300), [call("PaintButton")], color=BUTTON_DIM, font=24),
         button("TyresButton", "TYRES", (140, 60), (-370, -300), [call("TyresButton")], color=BUTTON_DIM, font=24),
@@ -446,9 +459,12 @@ def garage_scene():
             button("Ok", "OK", (180, 70), (0, -90), [{"target": "/Canvas/Congrats", "component": "PanelSwitch",
                                                       "method": "Close"}], font=30)], active=False),
         ui("AdIcon", [rect((90, 90), (590, 300)), image([0.35, 0.35, 0.4, 1], raycast=False),
-                      {"type": "VarloIconAd", "fields": {"sceneIndex": 2}}]),
-        ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1])], [
+                      {"type": "VarloIconAd", "fields": {"sceneIndex": GARAGE_PLACEMENT}}]),
+        ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1]),
+                       {"type": "LoadingAd", "fields": {"sceneIndex": LOADING_PLACEMENT, "BigBannerPostion": "TopLeft"}}], [
             label("LOADING", 40, (400, 60), at=(0, 40)),
+            ui("Dots", [rect((90, 60), (110, 40)), {"type": "LoadingDots"}],
+               [ui(f"Dot{k}", [rect((30, 60), (-30 + 30 * k, 0)), text(".", 40)], active=k == 0) for k in range(3)]),
             ui("Bar", [rect((700, 36), (0, -40)), image([0.2, 0.22, 0.28, 1], raycast=False)], [
                 ui("Inner", [stretch(), image(BUTTON, raycast=False, type="Filled", fillMethod="Horizontal",
                                               fillOrigin=0)])]),
@@ -489,8 +505,9 @@ def garage_scene():
                        "sticker menus, the unlock panels and the loading panel. Written by "
                        "tools/gen_garage_assets.py.",
         "objects": [
-            obj("SelectionAds", [{"type": "SelectionSceneAds", "fields": {"sceneIndex": 2}}]),
+            # The facade comes first, so that it serves the triggers that wake after it.
             obj("VarloAds", [{"type": "VarloAds", "fields": {"userConsent": True}}, {"type": "PlayerPrefManager"}]),
+            obj("SelectionAds", [{"type": "SelectionSceneAds", "fields": {"sceneIndex": GARAGE_PLACEMENT}}]),
             controller,
             showroom,
             obj("Cars", children=cars, euler=(0, CARS_YAW, 0)),

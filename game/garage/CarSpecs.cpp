@@ -11,20 +11,22 @@ void CarSpecs::Describe(engine::TypeBuilder<CarSpecs>& t) {
 }
 
 void CarSpecs::Start() {
-    vehicleData = &VehicleData::Find();
+    // Without a catalogue the default keys and the sticker are still done.
+    vehicleData = VehicleData::Lookup();
     for (std::string_view prefix : {keys::kCarColor, keys::kTyre, keys::kTyreColor}) {
         if (looks::SavedChoice(prefix, id) == 0) engine::Prefs::SetInt(ComposedKey(prefix, id), 1);
     }
     if (int sticker = looks::SavedChoice(keys::kCurrentSticker, id); sticker != 0) {
-        looks::StickerGroup(gameObject()).GetChild(sticker - 1).SetActive(true);
+        looks::ChildAt(looks::StickerGroup(gameObject()), looks::EntryOf(sticker)).SetActive(true);
     }
     if (looks::SavedChoice(keys::kStickerColor, id) == 0) engine::Prefs::SetInt(ComposedKey(keys::kStickerColor, id), 1);
     VehicleData& data = *vehicleData;
-    engine::Material& tyre = looks::MaterialAt(data.tyreMats, id - 1);
+    const long long entry = looks::EntryOf(id);
+    engine::Material& tyre = looks::MaterialAt(data.tyreMats, entry);
     tyre.EnableKeyword(engine::Material::kDetailAlbedoMap);
-    looks::MaterialAt(data.carMats, id - 1).SetColor(data.carColors[looks::SavedChoice(keys::kCarColor, id) - 1]);
-    looks::SetTyreTexture(tyre, data.tyreTextures[looks::SavedChoice(keys::kTyre, id) - 1]);
-    tyre.SetColor(data.tyreColors[looks::SavedChoice(keys::kTyreColor, id) - 1]);
+    looks::MaterialAt(data.carMats, entry).SetColor(data.carColors[looks::EntryOf(looks::SavedChoice(keys::kCarColor, id))]);
+    looks::SetTyreTexture(tyre, data.tyreTextures[looks::EntryOf(looks::SavedChoice(keys::kTyre, id))]);
+    tyre.SetColor(data.tyreColors[looks::EntryOf(looks::SavedChoice(keys::kTyreColor, id))]);
 }
 
 }  // namespace game

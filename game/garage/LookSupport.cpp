@@ -7,6 +7,14 @@
 
 namespace game::looks {
 
+engine::GameObject& ChildAt(const engine::GameObject& parent, long long index) {
+    if (index < 0 || index >= parent.childCount()) {
+        throw engine::MissingReference("child " + std::to_string(index) + " of " + parent.Path() + " (it has " +
+                                       std::to_string(parent.childCount()) + ")");
+    }
+    return parent.GetChild(static_cast<int>(index));
+}
+
 engine::GameObject& StickerGroup(const engine::GameObject& car) { return car.Child(kStickerGroupPath); }
 
 engine::Material& MaterialAt(engine::Array<std::shared_ptr<engine::Material>>& materials, long long index) {
@@ -25,15 +33,15 @@ void SetTyreTexture(engine::Material& tyre, const std::shared_ptr<engine::Textur
 void ApplySlotLooks(engine::GameObject& car, const VehicleData& data, int id,
                     engine::Array<std::shared_ptr<engine::Material>>& bodies,
                     engine::Array<std::shared_ptr<engine::Material>>& tyres, int slot) {
-    engine::Material& tyre = MaterialAt(tyres, id - 1);
+    engine::Material& tyre = MaterialAt(tyres, EntryOf(id));
     tyre.EnableKeyword(engine::Material::kDetailAlbedoMap);
     const int sticker = SavedChoice(keys::kStickerModel, slot);
-    if (sticker != 0) StickerGroup(car).GetChild(sticker - 1).SetActive(true);
-    MaterialAt(bodies, id - 1).SetColor(data.carColors[SavedChoice(keys::kColorModel, slot) - 1]);
-    SetTyreTexture(tyre, data.tyreTextures[SavedChoice(keys::kTyreModel, slot) - 1]);
-    tyre.SetColor(data.tyreColors[SavedChoice(keys::kTyreColorModel, slot) - 1]);
+    if (sticker != 0) ChildAt(StickerGroup(car), EntryOf(sticker)).SetActive(true);
+    MaterialAt(bodies, EntryOf(id)).SetColor(data.carColors[EntryOf(SavedChoice(keys::kColorModel, slot))]);
+    SetTyreTexture(tyre, data.tyreTextures[EntryOf(SavedChoice(keys::kTyreModel, slot))]);
+    tyre.SetColor(data.tyreColors[EntryOf(SavedChoice(keys::kTyreColorModel, slot))]);
     if (GetStickerColor* holder = car.GetComponent<GetStickerColor>()) {
-        holder->stickerColor = data.stickerColors[SavedChoice(keys::kStickerColorModel, slot) - 1];
+        holder->stickerColor = data.stickerColors[EntryOf(SavedChoice(keys::kStickerColorModel, slot))];
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/Keys.h"
+#include "game/garage/LookSupport.h"
 
 namespace game {
 
-void OnCustomCar1::Start() { gameObject().GetChild(engine::Prefs::GetInt(keys::kCustomCar1) - 1).SetActive(true); }
+void OnCustomCar1::Start() {
+    looks::ChildAt(gameObject(), looks::EntryOf(engine::Prefs::GetInt(keys::kCustomCar1))).SetActive(true);
+}
 
 }  // namespace game

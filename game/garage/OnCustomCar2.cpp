@@ -2,9 +2,12 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/Keys.h"
+#include "game/garage/LookSupport.h"
 
 namespace game {
 
-void OnCustomCar2::Start() { gameObject().GetChild(engine::Prefs::GetInt(keys::kCustomCar2) - 1).SetActive(true); }
+void OnCustomCar2::Start() {
+    looks::ChildAt(gameObject(), looks::EntryOf(engine::Prefs::GetInt(keys::kCustomCar2))).SetActive(true);
+}
 
 }  // namespace game

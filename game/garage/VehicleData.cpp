@@ -31,6 +31,15 @@ VehicleData& VehicleData::Find() {
     throw engine::MissingReference(std::string("no vehicle catalogue in ") + kPrefab);
 }
 
+engine::Ref<VehicleData> VehicleData::Lookup() {
+    try {
+        return &Find();
+    } catch (const engine::MissingReference& e) {
+        engine::Log::Error(std::string("VehicleData: ") + e.what());
+        return {};
+    }
+}
+
 void VehicleData::Awake() {
     static engine::Ref<VehicleData> kept;
     if (kept && kept.Get() != this) {

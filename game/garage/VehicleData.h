@@ -36,6 +36,9 @@ public:
     // run's catalogue from kPrefab (kept alive across loads) and returns it. Throws
     // MissingReference when the prefab cannot be built.
     static VehicleData& Find();
+    // The same for readers that go on without a catalogue: when none can be made, writes the
+    // reason to the error log and returns an empty reference, which fails where it is used.
+    static engine::Ref<VehicleData> Lookup();
 
     // Keeps the catalogue alive across scene loads; a second catalogue removes itself, so
     // scenes that carry one do not pile up copies.

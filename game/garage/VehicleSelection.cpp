@@ -42,6 +42,10 @@ constexpr float kViewpointSeconds = 1.5f;
 
 engine::Vec3 Euler(const engine::Vec4& rotation) { return {rotation.x, rotation.y, rotation.z}; }
 
+// Adds to a saved 32-bit number the way the stored value wraps: a number read from the store
+// can be anything, and the sum must not overflow.
+int WrappingAdd(int value, int step) { return static_cast<int>(static_cast<std::int64_t>(value) + step); }
+
 }  // namespace
 
 void VehicleSelection::Describe(engine::TypeBuilder<VehicleSelection>& t) {
@@ -113,7 +117,8 @@ void VehicleSelection::Awake() {
 }
 
 void VehicleSelection::Start() {
-    vehicleData = &VehicleData::Find();
+    // Without a catalogue the garage still runs; only the customisation choices fail.
+    vehicleData = VehicleData::Lookup();
     if (engine::Prefs::GetInt(keys::kCurrentCar) == 0) engine::Prefs::SetInt(keys::kCurrentCar, 1);
     if (engine::Prefs::GetInt(keys::kCarLock) == 0) engine::Prefs::SetInt(keys::kCarLock, 1);
     // The wait for the second car starts at the first visit.
@@ -122,7 +127,7 @@ void VehicleSelection::Start() {
         currentTime = savedtime::NowLocal();
         engine::Prefs::SetString(keys::kSavedTime, savedtime::Encode(currentTime));
     }
-    counter = engine::Prefs::GetInt(keys::kCurrentCar) - 1;
+    counter = WrappingAdd(engine::Prefs::GetInt(keys::kCurrentCar), -1);
     // The gameplay scene may have left time frozen or the audio paused.
     engine::Time::SetTimeScale(1);
     engine::AudioListener::SetPause(false);
@@ -222,7 +227,7 @@ void VehicleSelection::CheckForUnlock() {
     currentTime = savedtime::NowLocal();
     const double elapsed = savedtime::HoursBetween(currentTime, lastTime);
     if (elapsed >= kUnlockWaitHours) {
-        engine::Prefs::SetInt(keys::kCarLock, engine::Prefs::GetInt(keys::kCarLock) + 1);
+        engine::Prefs::SetInt(keys::kCarLock, WrappingAdd(engine::Prefs::GetInt(keys::kCarLock), 1));
         // The next wait starts now; time beyond the 24 hours is not carried over.
         currentTime = savedtime::NowLocal();
         engine::Prefs::SetString(keys::kSavedTime, savedtime::Encode(currentTime));

@@ -194,6 +194,12 @@ TEST_F(GarageSceneHarnessTest, SelectingCarOneShowsTheShowcaseTheBarAndThenLoads
     EXPECT_FALSE(ActiveSelf(early.dump, "/Canvas/Content"));
     EXPECT_TRUE(ActiveSelf(early.dump, "/Canvas/Loading"));
     EXPECT_EQ(Fields(early.dump, "/Canvas/Loading/LoadText", "Text")["text"], "100%");
+    // The garage's placements: the interstitial as it opens, its icon, then the big
+    // banner over the loading panel, which takes the icon away.
+    for (const char* line : {"info ads: show interstitial 2", "info ads: show icon 2", "info ads: show banner 3"}) {
+        EXPECT_TRUE(HasLine(early.log, line)) << line << "\n" << early.log;
+    }
+    EXPECT_LT(early.log.find("info ads: show banner 3"), early.log.find("info ads: hide icon 2"));
     fs::remove(Path("prefs.sqlite"));
     RunResult late = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/Select"}])",
                          {"--scene", "CarSelection", "--seconds", "16"});

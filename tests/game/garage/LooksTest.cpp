@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <utility>
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/Keys.h"
@@ -66,15 +69,36 @@ TEST_F(LooksTest, SavedLooksShowFromTheFirstFrameOfTheModel) {
 }
 
 TEST_F(LooksTest, AChoiceOutsideThePaletteStopsTheModelAfterTheDefaults) {
-    Prefs::SetInt("CarColor1", 40);
-    Load("garage.json");
-    RunFrames(2);
-    EXPECT_EQ(Prefs::GetInt("StickerColor1"), 1) << "defaults come before the lookups";
-    EXPECT_TRUE(Catalogue().tyreMats[0]->IsKeywordEnabled("_DetailAlbedoMap"));
-    EXPECT_EQ(Catalogue().tyreMats[0]->mainTexture(), Catalogue().tyreTextures[0]) << "authored, untouched";
-    bool logged = false;
-    for (const std::string& line : lines) logged |= line.rfind("error CarSpecs.Start on /Cars/Car1: index 39", 0) == 0;
-    EXPECT_TRUE(logged);
+    const std::pair<int, const char*> cases[] = {
+        {40, "index 39"}, {-2, "index -3"}, {INT32_MIN, "index -2147483649"}};
+    for (const auto& [stored, index] : cases) {
+        SCOPED_TRACE(stored);
+        TearDown();
+        SetUp();
+        Prefs::SetInt("CarColor1", stored);
+        Load("garage.json");
+        RunFrames(2);
+        EXPECT_EQ(Prefs::GetInt("CarColor1"), stored);
+        EXPECT_EQ(Prefs::GetInt("StickerColor1"), 1) << "defaults come before the lookups";
+        EXPECT_TRUE(Catalogue().tyreMats[0]->IsKeywordEnabled("_DetailAlbedoMap"));
+        EXPECT_EQ(Catalogue().tyreMats[0]->mainTexture(), Catalogue().tyreTextures[0]) << "authored, untouched";
+        EXPECT_TRUE(LoggedStarting(std::string("error CarSpecs.Start on /Cars/Car1: ") + index));
+    }
+}
+
+TEST_F(LooksTest, ASavedStickerPastTheDesignsStopsTheModelAtTheStickerStep) {
+    for (int stored : {8, -1, INT32_MIN}) {
+        SCOPED_TRACE(stored);
+        TearDown();
+        SetUp();
+        Prefs::SetInt("CurrentSticker1", stored);
+        Load("garage.json");
+        RunFrames(2);
+        EXPECT_EQ(Prefs::GetInt("TyreColor1"), 1);
+        EXPECT_FALSE(Prefs::HasKey("StickerColor1")) << "the sticker step comes before this default";
+        EXPECT_FALSE(Catalogue().tyreMats[0]->IsKeywordEnabled("_DetailAlbedoMap"));
+        EXPECT_TRUE(LoggedStarting("error CarSpecs.Start on /Cars/Car1: child "));
+    }
 }
 
 TEST_F(LooksTest, SlotComponentsDressTheirModelFromTheSlotThroughTheirMaterialSet) {

@@ -1,8 +1,13 @@
 #include "game/garage/VehicleSelection.h"
 
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
 #include "addons/tween/TweenSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Asset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -91,11 +96,51 @@ TEST_F(VehicleSelectionTest, TheCarouselWrapsAtBothEndsAndShowsTheLockOverLocked
 }
 
 TEST_F(VehicleSelectionTest, ACurrentCarOutsideTheFiveShowsNoCarAndSkipsTheRestOfTheStart) {
-    Prefs::SetInt(keys::kCurrentCar, 9);
-    Open();
-    EXPECT_EQ(ShownCar(), -1);
-    EXPECT_FALSE(LoggedStarting("debug value is:"));
-    EXPECT_TRUE(LoggedStarting("error VehicleSelection.Start on /Controller: index 8 is outside"));
+    // Any 32-bit value can be stored; the extremes must not overflow on the way to an index.
+    const std::pair<int, const char*> cases[] = {
+        {6, "index 5 is outside"},
+        {9, "index 8 is outside"},
+        {-3, "index -4 is outside"},
+        {INT32_MAX, "index 2147483646 is outside"},
+        {INT32_MIN, "index 2147483647 is outside"},
+    };
+    for (const auto& [stored, error] : cases) {
+        SCOPED_TRACE(stored);
+        TearDown();
+        SetUp();
+        Prefs::SetInt(keys::kCurrentCar, stored);
+        Open();
+        EXPECT_EQ(ShownCar(), -1);
+        EXPECT_FALSE(Active("/CarLock"));
+        EXPECT_FALSE(LoggedStarting("debug value is:"));
+        EXPECT_TRUE(LoggedStarting(std::string("error VehicleSelection.Start on /Controller: ") + error));
+        EXPECT_EQ(Prefs::GetInt(keys::kCurrentCar), stored) << "nothing selected";
+        // The buttons fail on the missing car and change nothing either.
+        Call(Garage(), "RightButton");
+        Call(Garage(), "PaintCar", 1);
+        EXPECT_EQ(ShownCar(), -1);
+    }
+}
+
+TEST_F(VehicleSelectionTest, WithoutACatalogueTheGarageRunsAndOnlyTheChoicesFail) {
+    Load("garage.json");
+    // The scene is in; the catalogue's prefab cannot be found from here on.
+    const std::string root = engine::Assets::Root();
+    engine::Assets::SetRoot(::testing::TempDir() + "/no-assets-here");
+    RunFrames(1);
+    engine::Assets::SetRoot(root);
+    EXPECT_TRUE(engine::FindObjectsOfType<VehicleData>(true).empty());
+    EXPECT_TRUE(LoggedStarting("error VehicleData: no vehicle catalogue"));
+    EXPECT_TRUE(Logged("debug value is:0"));
+    EXPECT_TRUE(Logged("info analytics: level_started_Player_1"));
+    // The car model wrote its default keys before it needed the catalogue.
+    for (const char* key : {"CarColor1", "Tyre1", "TyreColor1", "StickerColor1"}) EXPECT_EQ(Prefs::GetInt(key), 1) << key;
+    lines.clear();
+    Call(Garage(), "PaintCar", 2);
+    EXPECT_EQ(Prefs::GetInt("CarColor1"), 1);
+    EXPECT_TRUE(LoggedStarting("error VehicleSelection.PaintCar on /Controller: "));
+    Call(Garage(), "RightButton");
+    EXPECT_EQ(ShownCar(), 1) << "the carousel does not need it";
 }
 
 TEST_F(VehicleSelectionTest, StartRestoresTimeAndSoundThatALevelLeftStopped) {
@@ -169,75 +214,103 @@ TEST_F(VehicleSelectionTest, TheUnlockButtonHidesOnceEveryCarIsOpen) {
     EXPECT_FALSE(Active("/Content/Unlock"));
 }
 
-// The unlock rule on the clock: the stamp is `hours` before now; car 2 (index 1) is shown and
-// selected while only car 1 is open.
+// The unlock rule on the clock, in several zones: only car 1 is open and chosen; the garage
+// opens (the check at creation), then car 2 is shown and selected (the check on select).
+enum class Stamp { None, HoursAgo, Text };
+
 struct UnlockCase {
     const char* name;
-    const char* stamp;  // a literal stamp text, or nullptr to stamp `hours` ago
-    double hours;
-    int carLockAfter;
-    const char* message;  // nullptr when a car opens
+    Stamp stamp;
+    double hours;       // with Stamp::HoursAgo: how long before now the stamp was taken
+    const char* text;   // with Stamp::Text: the stored text
+    bool opens;         // car 2 opens at creation
+    const char* message;  // otherwise: the message shown over car 2 ("" when nothing is written)
 };
 
 const UnlockCase kUnlockCases[] = {
-    {"half an hour", nullptr, 0.5, 1, "This will be unlock after 24 hours."},
-    {"22.9 hours", nullptr, 22.9, 1, "This will be unlock after 2 hours."},
-    {"23.2 hours", nullptr, 23.2, 1, "This will be unlock after 1 hour."},
-    {"30 hours", nullptr, 30, 2, nullptr},
-    {"a week", nullptr, 24 * 7, 2, nullptr},
-    {"clock set back 3 hours", nullptr, -2.99, 1, "This will be unlock after 27 hours."},
-    {"a stamp that does not parse", "soon", 0, 1, ""},
+    {"FirstVisit", Stamp::None, 0, nullptr, false, "This will be unlock after 24 hours."},
+    {"HalfAnHour", Stamp::HoursAgo, 0.5, nullptr, false, "This will be unlock after 24 hours."},
+    {"Hours22_9", Stamp::HoursAgo, 22.9, nullptr, false, "This will be unlock after 2 hours."},
+    {"Hours23_2", Stamp::HoursAgo, 23.2, nullptr, false, "This will be unlock after 1 hour."},
+    {"Exactly24Hours", Stamp::HoursAgo, 24, nullptr, true, nullptr},
+    {"Hours30", Stamp::HoursAgo, 30, nullptr, true, nullptr},
+    {"AWeek", Stamp::HoursAgo, 24 * 7, nullptr, true, nullptr},
+    {"ClockSetBack3Hours", Stamp::HoursAgo, -2.99, nullptr, false, "This will be unlock after 27 hours."},
+    {"StampThatDoesNotParse", Stamp::Text, 0, "soon", false, ""},
+    {"StampPast64Bits", Stamp::Text, 0, "-9223372036854775809", false, ""},
 };
 
-class UnlockTableTest : public VehicleSelectionTest, public ::testing::WithParamInterface<const char*> {};
+using UnlockParam = std::tuple<const char*, UnlockCase>;
 
-TEST_P(UnlockTableTest, EachWaitGivesItsMessageOrOpensOneCar) {
-    fixtures::ScopedZone zone(GetParam());
-    for (const UnlockCase& c : kUnlockCases) {
-        SCOPED_TRACE(std::string(GetParam()) + ": " + c.name);
-        TearDown();
-        SetUp();
-        lines.clear();
+class UnlockTableTest : public VehicleSelectionTest, public ::testing::WithParamInterface<UnlockParam> {
+protected:
+    // The zone is in force before the fixture sets the device clock.
+    void SetUp() override {
+        zone_.emplace(std::get<0>(GetParam()));
+        VehicleSelectionTest::SetUp();
+    }
+    void TearDown() override {
+        VehicleSelectionTest::TearDown();
+        zone_.reset();
+    }
+
+private:
+    std::optional<fixtures::ScopedZone> zone_;
+};
+
+TEST_P(UnlockTableTest, TheWaitGivesItsMessageOrOpensOneCar) {
+    const UnlockCase& c = std::get<1>(GetParam());
+    const std::int64_t now = st::TicksOf({2026, 12, 23, 10, 0, 0});
+    if (c.stamp != Stamp::None) {
         Prefs::SetInt(keys::kCarLock, 1);
         Prefs::SetInt(keys::kCurrentCar, 1);
-        if (c.stamp) {
-            Prefs::SetString(keys::kSavedTime, c.stamp);
-            Prefs::SetInt(keys::kSaveIt, 1);
-        } else {
-            StampHoursAgo(c.hours);
-        }
-        Open();
-        EXPECT_EQ(Prefs::GetInt(keys::kCarLock), c.carLockAfter);
-        if (c.message == nullptr) {
-            // Opened at creation: the congratulation panel and the sound, and a new wait from now.
-            EXPECT_TRUE(Active("/Congrats"));
-            EXPECT_TRUE(Component<engine::AudioSource>("/UnlockSound").isPlaying());
-            EXPECT_EQ(st::Decode(Prefs::GetString(keys::kSavedTime)), st::TicksOf({2026, 12, 23, 10, 0, 0}));
-            // Car 2 is open now: selecting it selects it.
-            Call(Garage(), "RightButton");
-            EXPECT_FALSE(Active("/CarLock"));
-            Call(Garage(), "SelectButton");
-            EXPECT_EQ(Prefs::GetInt(keys::kCurrentCar), 2);
-            continue;
-        }
+    }
+    if (c.stamp == Stamp::HoursAgo) StampHoursAgo(c.hours);
+    if (c.stamp == Stamp::Text) {
+        Prefs::SetString(keys::kSavedTime, c.text);
+        Prefs::SetInt(keys::kSaveIt, 1);
+    }
+    Open();
+    EXPECT_TRUE(Logged("info analytics: level_started_Player_1")) << "the rest of the start goes on";
+    if (c.opens) {
+        // One car opens, with the congratulation panel and the sound, and a new wait from now.
+        EXPECT_EQ(Prefs::GetInt(keys::kCarLock), 2);
+        EXPECT_TRUE(Active("/Congrats"));
+        EXPECT_TRUE(Component<engine::AudioSource>("/UnlockSound").isPlaying());
+        EXPECT_EQ(st::Decode(Prefs::GetString(keys::kSavedTime)), now);
         Call(Garage(), "RightButton");
+        EXPECT_FALSE(Active("/CarLock"));
         Call(Garage(), "SelectButton");
-        EXPECT_EQ(Prefs::GetInt(keys::kCarLock), 1);
-        EXPECT_EQ(Prefs::GetInt(keys::kCurrentCar), 1);
-        EXPECT_FALSE(Active("/Congrats"));
-        if (*c.message == '\0') {
-            EXPECT_EQ(IndText(), "");
-            EXPECT_FALSE(Active("/Ind"));
-            EXPECT_TRUE(Logged("error VehicleSelection: SavedTime \"soon\" is not a time stamp"));
-            EXPECT_TRUE(Logged("info analytics: level_started_Player_1")) << "the rest of the start goes on";
-        } else {
-            EXPECT_EQ(IndText(), c.message);
-            EXPECT_TRUE(Active("/Ind"));
-        }
+        EXPECT_EQ(Prefs::GetInt(keys::kCurrentCar), 2);
+        return;
+    }
+    Call(Garage(), "RightButton");
+    EXPECT_TRUE(Active("/CarLock"));
+    Call(Garage(), "SelectButton");
+    EXPECT_EQ(Prefs::GetInt(keys::kCarLock), 1);
+    EXPECT_EQ(Prefs::GetInt(keys::kCurrentCar), 1);
+    EXPECT_FALSE(Active("/Congrats"));
+    EXPECT_EQ(IndText(), c.message);
+    if (*c.message == '\0') {
+        // The check stopped before anything changed, at creation and again on select.
+        EXPECT_FALSE(Active("/Ind"));
+        EXPECT_EQ(Prefs::GetString(keys::kSavedTime), c.text);
+        EXPECT_TRUE(Logged("error VehicleSelection: SavedTime \"" + std::string(c.text) + "\" is not a time stamp"));
+    } else {
+        EXPECT_TRUE(Active("/Ind"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, UnlockTableTest, ::testing::Values("UTC", "America/New_York"));
+INSTANTIATE_TEST_SUITE_P(Zones, UnlockTableTest,
+                         ::testing::Combine(::testing::Values("UTC", "America/New_York", "Asia/Kolkata"),
+                                            ::testing::ValuesIn(kUnlockCases)),
+                         [](const ::testing::TestParamInfo<UnlockParam>& info) {
+                             std::string zone = std::get<0>(info.param);
+                             for (char& ch : zone) {
+                                 if (ch == '/') ch = '_';
+                             }
+                             return zone + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST_F(VehicleSelectionTest, TheWaitRestartsAtTheUnlockAndTheNextCheckFindsItShort) {
     Prefs::SetInt(keys::kCarLock, 1);
