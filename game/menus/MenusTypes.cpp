@@ -12,6 +12,7 @@
 #include "game/menus/PopUp.h"
 #include "game/menus/RateUS.h"
 #include "game/menus/ScaleBtnEffect.h"
+#include "game/menus/SceneButton.h"
 #include "game/menus/ScaleIt.h"
 #include "game/menus/SetLoadingOn.h"
 #include "game/menus/fpsDisplay.h"
@@ -37,6 +38,7 @@ void RegisterMenusTypes(engine::TypeRegistry& registry) {
     registry.Register<fpsDisplay>("fpsDisplay");
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<PanelSwitch>("PanelSwitch");
+    registry.Register<SceneButton>("SceneButton");
 }
 
 }  // namespace game

@@ -160,10 +160,10 @@ TEST_F(LevelControllerTest, TheBarRunsForTenSecondsBeforeTheNextSceneLoadsInTheB
     EXPECT_FALSE(engine_->scenes().LoadPending());
     ASSERT_TRUE(RunUntilLoadPending());
     EXPECT_NEAR(engine_->time().time - clickedAt, 10.0, 1.5 / 60);
-    // A background load: the old scene runs one more frame, its label still full.
+    // A background load: the old scene is still up, its label full, until a later frame ends.
     EXPECT_EQ(ActiveSceneName(), "Levels");
-    RunFrames(1);
     EXPECT_EQ(label.text, "100%");
+    RunFrames(1);  // the label and its scene are gone after this frame
     EXPECT_EQ(ActiveSceneName(), "GamePlay");
 }
 

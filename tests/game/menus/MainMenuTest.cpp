@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/menus/SceneButton.h"
 #include "game/menus/StoreLinks.h"
 #include "tests/game/menus/MenusFixture.h"
 
@@ -126,6 +127,25 @@ TEST_F(MainMenuTest, AMissingPanelStopsOnlyThatAction) {
     EXPECT_EQ(Lines("error ").size(), 1u);
     Call(Menu(), "prvcy");
     EXPECT_EQ(Icons(), "000000");
+}
+
+TEST_F(MainMenuTest, ASceneButtonOpensTheScreenItNamesAndAnUnknownNameKeepsTheMenu) {
+    struct Case {
+        const char* button;
+        const char* scene;  // after the frame of the tap
+        std::size_t errors;
+    };
+    const Case cases[] = {{"/Wheel", "RewardWheel", 0}, {"/Nowhere", "Menu", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Open();
+        lines.clear();
+        Call(Component<SceneButton>(c.button), "LoadScene");
+        EXPECT_EQ(ActiveSceneName(), "Menu") << "the switch waits for the end of the frame";
+        RunFrames(1);
+        EXPECT_EQ(ActiveSceneName(), c.scene);
+        EXPECT_EQ(Lines("error ").size(), c.errors) << testing::PrintToString(lines);
+    }
 }
 
 TEST(StoreLinksTest, OnlyWebAndStoreAddressesAreAccepted) {

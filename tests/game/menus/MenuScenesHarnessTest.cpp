@@ -93,6 +93,18 @@ protected:
         ADD_FAILURE() << "no object " << path;
         return false;
     }
+    // Returns the dumped component of that type on the object at `path` (null when absent).
+    static const nlohmann::json* DumpedComponent(const nlohmann::json& dump, const std::string& path,
+                                                 const std::string& type) {
+        for (const auto& object : dump["objects"]) {
+            if (object["path"] != path) continue;
+            for (const auto& component : object["components"]) {
+                if (component["type"] == type) return &component;
+            }
+        }
+        ADD_FAILURE() << "no " << type << " on " << path;
+        return nullptr;
+    }
     static std::string Tap(double at, const std::string& path) {
         return "{\"at\": " + std::to_string(at) + ", \"tap\": \"" + path + "\"}";
     }
@@ -119,6 +131,13 @@ TEST_F(MenuScenesHarnessTest, PlayGoesToTheLevelSelectionWhichOpensTheFirstLevel
     ASSERT_NE(play, std::string::npos) << run.log;
     ASSERT_NE(select, std::string::npos) << run.log;
     EXPECT_LT(play, select);
+    // The scenes' ad triggers reach their facades: the menu's five icons and, on a first visit,
+    // its banner without an interstitial; the selection's interstitial after the tap.
+    const std::string menuPart = run.log.substr(0, play);
+    EXPECT_EQ(Count(menuPart, "info VarloIconAd OnEnable\n"), 5u) << menuPart;
+    EXPECT_NE(menuPart.find("info ads: show banner 0\n"), std::string::npos) << menuPart;
+    EXPECT_EQ(menuPart.find("show interstitial"), std::string::npos) << menuPart;
+    EXPECT_NE(run.log.find("info ads: show interstitial 0\n", play), std::string::npos) << run.log;
     EXPECT_NE(run.out.find("CurrentLevel int 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("LevelLock int 1\n"), std::string::npos) << run.out;
     nlohmann::json dump = Dump();
@@ -159,6 +178,36 @@ TEST_F(MenuScenesHarnessTest, PanelsOfTheMenuOpenAndCloseFromTheirButtons) {
     EXPECT_FALSE(ActiveSelf(closed, "/Canvas/AdIcons/AdIcon1")) << "the icons stay hidden";
     nlohmann::json privacy = Dump();
     EXPECT_TRUE(ActiveSelf(privacy, "/Canvas/PrivacyPanel"));
+    EXPECT_FALSE(ActiveSelf(privacy, "/Canvas/AdIcons/AdIcon5"));
+    const nlohmann::json* music = DumpedComponent(privacy, "/BgSound", "AudioSource");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ((*music)["fields"]["volume"].get<double>(), 1.0) << "the menu turns its music up";
+}
+
+TEST_F(MenuScenesHarnessTest, ThePrivacyPanelShowsTheDecipheredPolicyAndTheSplashPicture) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "Privacy")}), {"--scene", "MainMenuoz", "--seconds", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("filenotfound"), std::string::npos) << run.log;
+    nlohmann::json dump = Dump();
+    const nlohmann::json* label =
+        DumpedComponent(dump, "/Canvas/PrivacyPanel/ScrollView/Content/PrivacyText", "Text");
+    ASSERT_NE(label, nullptr);
+    const std::string policy = ReadAll(fs::path(ZELVORA_TEST_FIXTURES) / "../../tools/privacy/PrivacyPolicy.txt");
+    ASSERT_FALSE(policy.empty());
+    EXPECT_EQ((*label)["fields"]["text"].get<std::string>(), policy);
+    const nlohmann::json* splash = DumpedComponent(dump, "/Canvas/PrivacyPanel/Splash", "Image");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE((*splash)["enabled"].get<bool>());
+    EXPECT_NE((*splash)["fields"]["sprite"].get<std::string>().find("UserSplash.jpg"), std::string::npos)
+        << (*splash)["fields"]["sprite"];
+}
+
+TEST_F(MenuScenesHarnessTest, TheSpinButtonOpensTheRewardWheel) {
+    RunResult run = Run(Script({Tap(0.5, std::string(kMenu) + "RewardWheel")}),
+                        {"--scene", "MainMenuoz", "--seconds", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(Dump()["activeScene"], "RewardWheel") << run.log;
 }
 
 TEST_F(MenuScenesHarnessTest, RateAndMoreGamesOpenTheStorePagesOfTheSettings) {
@@ -211,11 +260,12 @@ TEST_F(MenuScenesHarnessTest, AChosenLevelLoadsItsSceneAfterTheLoadingBar) {
     struct Case {
         const char* levelLock;
         std::vector<int> taps;  // 0.5 s apart, after the fly-in
+        int accepted;           // the tap that is taken
         const char* currentLevel;
         const char* scene;
     };
-    const Case cases[] = {{"LevelLock=3", {4, 3, 2}, "CurrentLevel int 3\n", "CarSelection"},
-                          {"LevelLock=2", {2, 1}, "CurrentLevel int 2\n", "GamePlay"}};
+    const Case cases[] = {{"LevelLock=3", {4, 3, 2}, 1, "CurrentLevel int 3\n", "CarSelection"},
+                          {"LevelLock=2", {2, 1}, 0, "CurrentLevel int 2\n", "GamePlay"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelLock);
         std::vector<std::string> events;
@@ -223,16 +273,28 @@ TEST_F(MenuScenesHarnessTest, AChosenLevelLoadsItsSceneAfterTheLoadingBar) {
             events.push_back(Tap(5.0 + 0.5 * static_cast<double>(i), std::string(kLevels) + "Level" +
                                                                          std::to_string(c.taps[i])));
         }
-        RunResult run = Run(Script(events), {"--scene", "LevelSelectionoz", "--set", c.levelLock, "--seconds", "16.5",
-                                             "--dump-at", "14=" + Path("loading.json").string()});
-        ASSERT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
-        EXPECT_NE(run.out.find(c.currentLevel), std::string::npos) << run.out;
-        nlohmann::json loading = Dump("loading.json");
-        EXPECT_EQ(loading["activeScene"], "LevelSelectionoz");
-        EXPECT_TRUE(ActiveSelf(loading, "/Canvas/Loading"));
-        EXPECT_FALSE(ActiveSelf(loading, "/Canvas/LevelSelection"));
-        EXPECT_EQ(Dump()["activeScene"], c.scene);
+        // The first run stops just before the load (10 s after the accepted tap), so its log
+        // holds the level selection alone; the second goes on into the next scene.
+        const double loadAt = 5.0 + 0.5 * c.accepted + 10.0;
+        for (double seconds : {loadAt - 0.5, loadAt + 1.5}) {
+            SCOPED_TRACE(seconds);
+            RunResult run = Run(Script(events),
+                                {"--scene", "LevelSelectionoz", "--set", c.levelLock, "--seconds", std::to_string(seconds)});
+            ASSERT_EQ(run.exitCode, 0) << run.log;
+            EXPECT_NE(run.out.find(c.currentLevel), std::string::npos) << run.out;
+            nlohmann::json dump = Dump();
+            if (seconds < loadAt) {
+                EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+                EXPECT_EQ(dump["activeScene"], "LevelSelectionoz");
+                EXPECT_TRUE(ActiveSelf(dump, "/Canvas/Loading"));
+                EXPECT_FALSE(ActiveSelf(dump, "/Canvas/LevelSelection"));
+                const nlohmann::json* percent = DumpedComponent(dump, "/Canvas/Loading/Percent", "Text");
+                ASSERT_NE(percent, nullptr);
+                EXPECT_EQ((*percent)["fields"]["text"], "100%");
+            } else {
+                EXPECT_EQ(dump["activeScene"], c.scene);
+            }
+        }
     }
 }
 
@@ -241,11 +303,14 @@ TEST_F(MenuScenesHarnessTest, TheListOpensOnThePageOfTheCurrentLevelAndBackRetur
                         {"--scene", "LevelSelection", "--set", "CurrentLevel=10", "--set", "LevelLock=7", "--seconds",
                          "1.5", "--dump-at", "0.5=" + Path("page.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    for (const auto& object : Dump("page.json")["objects"]) {
-        if (object["path"] == "/Canvas/LevelSelection/ScrollView/Content") {
-            EXPECT_EQ(object["localPosition"][0].get<double>(), -2750.0);
-        }
+    const nlohmann::json page = Dump("page.json");  // kept: the loop walks inside it
+    int contents = 0;
+    for (const auto& object : page["objects"]) {
+        if (object["path"] != "/Canvas/LevelSelection/ScrollView/Content") continue;
+        ++contents;
+        EXPECT_EQ(object["localPosition"][0].get<double>(), -2750.0);
     }
+    EXPECT_EQ(contents, 1);
     EXPECT_NE(run.log.find("info analytics: level_started_Level_Back_\n"), std::string::npos) << run.log;
     EXPECT_EQ(Dump()["activeScene"], "MainMenuoz");
 }

@@ -64,7 +64,8 @@ protected:
                                          {"MainMenuoz", target, {}},
                                          {"LevelSelectionoz", target, {"LevelSelection"}},
                                          {"CarSelection", target, {"VehicleSelection"}},
-                                         {"GamePlay", target, {}}});
+                                         {"GamePlay", target, {}},
+                                         {"RewardWheel", target, {}}});
     }
 
     void TearDown() override {

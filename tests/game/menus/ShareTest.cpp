@@ -1,5 +1,8 @@
 #include "game/menus/NativeShareScrript.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <regex>
 
 #include "game/menus/StoreLinks.h"
@@ -95,6 +98,38 @@ TEST(AndroidBridgeTest, TheStandInRefusesWhatItDoesNotKnow) {
     engine::AndroidJavaObject activity = engine::AndroidBridge::CurrentActivity();
     EXPECT_THROW(activity.Call("startActivity", intent), engine::AndroidException) << "an intent needs an action";
     EXPECT_THROW(intent.Call("startActivity", activity), engine::AndroidException);
+}
+
+TEST(AndroidBridgeTest, WithAWindowTheSharedTextAlsoGoesToTheClipboard) {
+    // The desktop has no share sheet; windowed, the text extra is copied for the player.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const bool wasHeadless = engine::Platform::Headless();
+    engine::Platform::Configure(false, "");
+    engine::Log::SetStderr(false);
+    std::vector<std::string> debug;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Debug) debug.emplace_back(text);
+    });
+    const std::string message = "Zelvora \"quoted\" \\ and\n a second line";
+    engine::AndroidJavaObject intent("android.content.Intent");
+    intent.Call("setAction", {engine::AndroidJavaObject::GetStatic("android.content.Intent", "ACTION_SEND")});
+    intent.Call("putExtra", {engine::AndroidJavaObject::GetStatic("android.content.Intent", "EXTRA_TEXT"), message});
+    intent.Call("setType", {"text/plain"});
+    engine::AndroidBridge::CurrentActivity().Call("startActivity", intent);
+    char* clipboard = SDL_GetClipboardText();
+    const std::string copied = clipboard ? clipboard : "";
+    SDL_free(clipboard);
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetStderr(true);
+    engine::Platform::Configure(wasHeadless, "");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    EXPECT_EQ(copied, message);
+    // The log keeps the intent on one line, with its quotes, backslashes and line breaks escaped.
+    EXPECT_EQ(debug, std::vector<std::string>{"android: startActivity action=android.intent.action.SEND type=text/plain "
+                                              "extra android.intent.extra.TEXT=\"Zelvora \\\"quoted\\\" "
+                                              "\\\\ and\\n a second line\""});
 }
 
 }  // namespace
