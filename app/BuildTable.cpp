@@ -14,6 +14,7 @@ std::vector<engine::BuildEntry> GameBuildTable() {
         {std::string(s::kLevelSelection), "scenes/LevelSelectionoz.json", {std::string(s::kLevelSelectionFromGarage)}},
         {std::string(s::kCarSelection), "scenes/CarSelection.json", {std::string(s::kVehicleSelection)}},
         {std::string(s::kGamePlay), "scenes/GamePlay.json", {}},
+        {"RewardWheel", "scenes/RewardWheel.json", {}},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/objects/ObjectsTypes.h"
+#include "game/rewards/RewardsTypes.h"
 #include "game/services/ServicesTypes.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterGarageTypes(registry);
     RegisterLevelTypes(registry);
     RegisterObjectsTypes(registry);
+    RegisterRewardsTypes(registry);
     InstallCoreDumpSections();
 }
 

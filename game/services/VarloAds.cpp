@@ -8,7 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/rewards/ExchangeCoins.h"
+#include "game/rewards/GetFreeTurn.h"
 #include "game/services/PlayerPrefManager.h"
+#include "game/services/RewardedVideo.h"
 #include "sdk/ads/Ads.h"
 
 namespace game {
@@ -196,7 +199,17 @@ void VarloAds::MoreApps() {
 
 void VarloAds::onRewardedVideoAdCompleted() {
     if (AdsRemoved()) return;
-    // The reward-wheel buttons are unlocked here once that scene exists.
+    // Each open reward panel gets its button; with both open, the exchange comes first.
+    RewardedVideo* panel = engine::FindObjectOfType<RewardedVideo>();
+    if (panel != nullptr && ExchangeCoins::IsExchangeCoins) {
+        panel->ExchnageCoinsButton->interactable = true;
+        engine::Log::Info("Native Callabcks onRewardedVideoAdCompleted ExchnageCoinsButton Active");
+    }
+    panel = engine::FindObjectOfType<RewardedVideo>();
+    if (panel != nullptr && GetFreeTurn::IsGetFreeTurn) {
+        panel->FreeTurnButton->interactable = true;
+        engine::Log::Info("Native Callabcks onRewardedVideoAdCompleted FreeTurnButton Active");
+    }
 }
 
 }  // namespace game

@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Writes the reward-wheel scene (assets/scenes/RewardWheel.json): the fortune wheel, the eight
+mini-games, the currency counters, the reward panels and the menu controls.
+
+    python3 tools/gen_reward_scene.py [output path]
+"""
+
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+OUT = ROOT / "assets" / "scenes" / "RewardWheel.json"
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.07, 0.05, 0.16, 1]
+PANEL = [0.12, 0.1, 0.26, 0.97]
+BAR = [0.1, 0.08, 0.22, 0.92]
+ORANGE = [0.95, 0.55, 0.1, 1]
+BLUE = [0.25, 0.45, 0.85, 1]
+GREEN = [0.2, 0.7, 0.35, 1]
+RED = [0.85, 0.2, 0.2, 1]
+GREY = [0.4, 0.4, 0.48, 1]
+GOLD = [1.0, 0.8, 0.2, 1]
+
+TAG_COLOURS = {
+    "Coins": [1.0, 0.78, 0.15],
+    "Diamonds": [0.35, 0.85, 1.0],
+    "10": [0.25, 0.4, 1.0],
+    "Jewels": [0.85, 0.3, 0.8],
+    "Gift": [0.3, 0.85, 0.4],
+    "Empty": [0.35, 0.35, 0.45],
+}
+TAG_NAMES = {"Coins": "Coins", "Diamonds": "1 diamond", "10": "10 diamonds", "Jewels": "10 gems",
+             "Gift": "Gift", "Empty": "Nothing"}
+
+FORTUNE_PRIZES = [1000, 100, 300, 700, 100, 200, 900, 100, 300, 500, 100, 200]
+GAME_X = 3.9
+WHEEL_Y = -0.3
+FORTUNE_X = -4.1
+
+
+# ---- building blocks -------------------------------------------------------------------
+
+def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+        "sizeDelta": list(size), "anchoredPosition": list(at)}}
+
+
+def stretch():
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+        "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}}
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+
+
+def text(value, size, color=WHITE, alignment="MiddleCenter"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": alignment,
+                                       "color": color, "raycastTarget": False}}
+
+
+def obj(name, components, children=None, active=True, tag=None, **transform):
+    node = {"name": name}
+    if tag:
+        node["tag"] = tag
+    if not active:
+        node["active"] = False
+    node.update(transform)
+    node["components"] = components
+    if children:
+        node["children"] = children
+    return node
+
+
+def binding(target, component, method, arg=None):
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def label(name, value, size, at, box, color=WHITE, alignment="MiddleCenter", anchor=(0.5, 0.5), active=True):
+    return obj(name, [rect(box, at, anchor), text(value, size, color, alignment)], active=active)
+
+
+def button(name, caption, at, size, color, clicks, font=30, anchor=(0.5, 0.5), interactable=True, extra=None):
+    comps = [rect(size, at, anchor), image(color),
+             {"type": "Button", "fields": {"interactable": interactable, "onClick": clicks}}]
+    if extra:
+        comps += extra
+    return obj(name, comps, [label("Label", caption, font, (0, 0), size)])
+
+
+def canvas(name, order, children, extra=None):
+    comps = [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": order}}]
+    if extra:
+        comps += extra
+    return obj(name, comps, children)
+
+
+def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), euler=(0, 0, 0), children=None, tag=None):
+    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": kind}},
+                      {"type": "MeshRenderer", "fields": {"materials": [{"color": list(color)}]}}],
+               children, tag=tag, position=list(position), scale=list(scale), euler=list(euler))
+
+
+def pivot(name, euler_z, children, position=(0, 0, 0)):
+    return obj(name, [], children, position=list(position), euler=[0, 0, euler_z])
+
+
+def shade(colour, factor):
+    return [min(1.0, c * factor) for c in colour[:3]]
+
+
+def wedge(colour, radius, step_degrees, z=-0.05):
+    """A sector drawn as three boxes that widen towards the rim."""
+    half = math.radians(step_degrees) / 2
+    tiers = []
+    inner = radius * 0.2
+    for i, (r0, r1) in enumerate([(inner, radius * 0.5), (radius * 0.5, radius * 0.78), (radius * 0.78, radius)]):
+        mid = (r0 + r1) / 2
+        width = 2 * mid * math.tan(half) * 0.96
+        tiers.append(mesh("Tier%d" % i, "Box", shade(colour, 1.0 - 0.08 * (i % 2)), (0, mid, z),
+                          (width, r1 - r0, 0.06)))
+    return tiers
+
+
+def stand(radius, rim_colour):
+    """The disc behind a wheel, seen face on."""
+    return mesh("Rim", "Cylinder", rim_colour, (0, 0, 0.12), (radius * 2.12, 0.05, radius * 2.12), (90, 0, 0))
+
+
+# ---- the fortune wheel -----------------------------------------------------------------
+
+def fortune_wheel():
+    radius = 2.3
+    sectors = []
+    for i, prize in enumerate(FORTUNE_PRIZES):
+        if prize >= 900:
+            colour = [1.0, 0.75, 0.1]
+        elif prize >= 500:
+            colour = [0.95, 0.4, 0.2]
+        elif prize >= 300:
+            colour = [0.3, 0.6, 1.0]
+        elif prize >= 200:
+            colour = [0.5, 0.3, 0.9]
+        else:
+            colour = [0.85, 0.25, 0.55] if i % 2 else [0.25, 0.75, 0.55]
+        sectors.append(pivot("Sector%d" % i, i * 30, wedge(colour, radius, 30)))
+    sectors.append(mesh("Hub", "Cylinder", GOLD, (0, 0, -0.12), (0.9, 0.06, 0.9), (90, 0, 0)))
+    return obj("FortuneWheel", [], [
+        stand(radius, [0.95, 0.75, 0.25]),
+        obj("Circle", [], sectors),
+        mesh("Pointer", "Box", RED, (0, radius + 0.15, -0.3), (0.42, 0.42, 0.1), (0, 0, 45)),
+    ], position=[FORTUNE_X, WHEEL_Y, 0])
+
+
+# ---- the mini-games --------------------------------------------------------------------
+
+def prize_disc(name, tags, radius, hit_radius, position=(0, 0, 0)):
+    step = 360 / len(tags)
+    hit_width = 2 * hit_radius * math.sin(math.radians(step) / 2) * 0.98
+    sectors = []
+    for k, tag in enumerate(tags):
+        sectors.append(pivot("Sector%d" % k, k * step, wedge(TAG_COLOURS[tag], radius, step) + [
+            obj("Hit", [{"type": "BoxCollider2D", "fields": {"size": [round(hit_width, 3), 0.8]}}],
+                tag=tag, position=[0, hit_radius, 0])]))
+    sectors.append(mesh("Hub", "Cylinder", [0.95, 0.95, 1.0], (0, 0, -0.12), (0.7, 0.06, 0.7), (90, 0, 0)))
+    return obj(name, [], sectors, position=list(position))
+
+
+def pointer(name, radius, hit_radius, landing, position=(0, 0, 0)):
+    return obj(name, [{"type": "CircleCollider2D", "fields": {"radius": 0.15, "offset": [0, hit_radius - radius - 0.2]}},
+                      landing],
+               [mesh("Arrow", "Box", RED, (0, 0, -0.3), (0.38, 0.38, 0.1), (0, 0, 45))],
+               position=[position[0], position[1] + radius + 0.2, 0])
+
+
+def sector_paths(game, disc, count):
+    return ["/MiniGames/%s/%s/Sector%d/Hit" % (game, disc, k) for k in range(count)]
+
+
+def game_canvas(game, title, subtitle, spin_target, spin_component, spin_method, children=None):
+    items = [
+        label("Title", title, 32, (GAME_X * 72, 252), (560, 44), GOLD),
+        label("Subtitle", subtitle, 19, (GAME_X * 72, 220), (600, 28), [0.85, 0.85, 1, 1]),
+        label("Turns", "", 18, (GAME_X * 72 + 250, -225), (160, 28), [0.85, 0.85, 1, 1]),
+    ]
+    if spin_target:
+        items.append(button("SpinButton", "SPIN", (GAME_X * 72, -225), (220, 64), ORANGE,
+                            [binding(spin_target, spin_component, spin_method)], 34))
+    items += children or []
+    return canvas("UI", 0, items)
+
+
+def legend(tags):
+    seen = []
+    for tag in tags:
+        if tag not in seen:
+            seen.append(tag)
+    rows = []
+    for i, tag in enumerate(seen):
+        y = 140 - i * 34
+        rows.append(obj("Key%d" % i, [rect((24, 24), (480, y)), image(TAG_COLOURS[tag] + [1], False)]))
+        rows.append(label("Name%d" % i, TAG_NAMES[tag], 18, (565, y), (130, 30), WHITE, "MiddleLeft"))
+    return rows
+
+
+def controller(game, sectors, star=False, turns=3, shown=True):
+    return {"type": "TurnController", "fields": {
+        "initialFreeTurns": turns, "sectorColliders": sectors, "isStarWheel": star,
+        "notEnoughTriesPanel": "/Canvas/NotEnoughTriesPanel",
+        "turnsText": "/MiniGames/%s/UI/Turns" % game if shown else None}}
+
+
+def single_wheel_game(index, title, subtitle, tags, flags, star=False):
+    game = "Game%d" % index
+    radius, hit = 2.25, 1.75
+    sectors = sector_paths(game, "Disc", len(tags))
+    landing = {"type": "Spin_wheel_1", "fields": flags}
+    wheel = {"type": "PrizeWheel", "fields": {
+        "wheels": ["/MiniGames/%s/Disc" % game], "sectorCount": len(tags), "sectorColliders": sectors,
+        "notEnoughTriesPanel": "/Canvas/NotEnoughTriesPanel", "spinDuration": 2.6 if star else 2.2,
+        "turnController": "/MiniGames/%s" % game if star else None}}
+    return obj(game, [controller(game, sectors, star, shown=star), wheel], [
+        stand(radius, [0.8, 0.82, 0.95] if not star else [1.0, 0.85, 0.3]),
+        prize_disc("Disc", tags, radius, hit),
+        pointer("Pointer", radius, hit, landing),
+        game_canvas(game, title, subtitle, "/MiniGames/%s" % game, "PrizeWheel", "Spin", legend(tags)),
+    ], active=False, position=[GAME_X, WHEEL_Y, 0])
+
+
+def double_wheel_game():
+    game = "Game4"
+    tags = ["Coins", "Jewels", "Gift", "Coins", "Diamonds", "Jewels"]
+    radius, hit = 1.55, 1.15
+    left, right = (-1.7, 0, 0), (1.7, 0, 0)
+    sectors = sector_paths(game, "LeftDisc", len(tags)) + sector_paths(game, "RightDisc", len(tags))
+    wheel = {"type": "PrizeWheel", "fields": {
+        "wheels": ["/MiniGames/%s/LeftDisc" % game, "/MiniGames/%s/RightDisc" % game], "sectorCount": len(tags),
+        "sectorColliders": sectors, "notEnoughTriesPanel": "/Canvas/NotEnoughTriesPanel", "spinDuration": 2.2}}
+    lstand = stand(radius, [0.8, 0.82, 0.95])
+    lstand["name"] = "LeftRim"
+    lstand["position"] = [left[0], 0, 0.12]
+    rstand = stand(radius, [0.8, 0.82, 0.95])
+    rstand["name"] = "RightRim"
+    rstand["position"] = [right[0], 0, 0.12]
+    return obj(game, [controller(game, sectors, shown=False), wheel], [
+        lstand, rstand,
+        prize_disc("LeftDisc", tags, radius, hit, left),
+        prize_disc("RightDisc", tags, radius, hit, right),
+        pointer("LeftPointer", radius, hit, {"type": "PrioritiesWheel", "fields": {"string1": True}}, left),
+        pointer("RightPointer", radius, hit, {"type": "PrioritiesWheel", "fields": {"string1": False}}, right),
+        game_canvas(game, "Double Wheel", "Match both wheels to win  -  50 coins a turn",
+                    "/MiniGames/%s" % game, "PrizeWheel", "Spin", legend(tags)),
+    ], active=False, position=[GAME_X, WHEEL_Y, 0])
+
+
+def treasure_game():
+    game = "Game3"
+    slots = []
+    paths = []
+    for i in range(9):
+        row, col = divmod(i, 3)
+        at = (GAME_X * 72 + (col - 1) * 150, 110 - row * 120)
+        base = "/MiniGames/%s/UI/Slots/Slot%d" % (game, i)
+        paths.append(base)
+        slots.append(obj("Slot%d" % i, [
+            rect((130, 100), at), image([0.55, 0.35, 0.15, 1]),
+            {"type": "Button", "fields": {"onClick": [binding(base, "TreasureSlot", "Open")]}},
+            {"type": "TreasureSlot", "fields": {"closedView": base + "/Closed", "rewardView": base + "/Reward",
+                                                "emptyView": base + "/Empty"}},
+        ], [
+            obj("Closed", [rect((130, 100)), text("?", 48, GOLD)]),
+            obj("Reward", [rect((130, 100)), image([1.0, 0.78, 0.15, 1], False)],
+                [label("Label", "COINS!", 26, (0, 0), (130, 100), [0.3, 0.15, 0.0, 1])], active=False),
+            obj("Empty", [rect((130, 100)), image([0.3, 0.3, 0.36, 1], False)],
+                [label("Label", "empty", 24, (0, 0), (130, 100), [0.8, 0.8, 0.85, 1])], active=False),
+        ]))
+    hunt = {"type": "TreasureHunt", "fields": {"slots": paths, "rewardCount": 3,
+                                               "turnController": "/MiniGames/%s" % game}}
+    ui = game_canvas(game, "Treasure Hunt", "Open a chest  -  three of nine hide coins", None, None, None,
+                     [obj("Slots", [stretch()], slots)])
+    return obj(game, [controller(game, []), hunt], [ui], active=False, position=[GAME_X, WHEEL_Y, 0])
+
+
+def mini_games():
+    coins_tags = ["Coins", "Empty", "Coins", "Diamonds", "Coins", "Empty", "Coins", "Jewels"]
+    diamond_tags = ["10", "Diamonds", "Jewels", "Coins", "Empty", "Diamonds", "Jewels", "Coins"]
+    star_tags = ["Coins", "Empty", "Gift", "Coins", "Empty", "Jewels", "Coins", "Empty"]
+    diamond_tags_b = ["Diamonds", "Coins", "10", "Empty", "Jewels", "Coins", "Diamonds", "Empty"]
+    games = [
+        single_wheel_game(0, "Lucky Coins", "Land on gold to win coins", coins_tags, {"random_spinwheel": True}),
+        single_wheel_game(1, "Diamond Wheel", "Diamonds, gems and coins", diamond_tags, {"diamonds_Spin_wheel": True}),
+        single_wheel_game(2, "Star Wheel", "Every landing but grey pays big", star_tags, {"WheelStar": True}, star=True),
+        treasure_game(),
+        double_wheel_game(),
+        single_wheel_game(5, "Gold Rush", "Land on gold to win coins", coins_tags, {"random_spinwheel": True}),
+        single_wheel_game(6, "Gem Wheel", "Diamonds, gems and coins", diamond_tags_b, {"diamonds_Spin_wheel": True}),
+        single_wheel_game(7, "Crystal Wheel", "Diamonds, gems and coins", diamond_tags, {"diamonds_Spin_wheel": True}),
+    ]
+    return obj("MiniGames", [], games)
+
+
+# ---- the screen ------------------------------------------------------------------------
+
+def counter(name, caption, colour, x):
+    return obj(name, [rect((190, 56), (x, -40), (0.5, 1)), image(BAR, False)], [
+        obj("Icon", [rect((34, 34), (-70, 0)), image(colour, False)]),
+        label("Caption", caption, 15, (20, 16), (130, 20), [0.8, 0.8, 0.95, 1], "MiddleLeft"),
+        label("Amount", "0", 26, (20, -8), (130, 34), WHITE, "MiddleLeft"),
+    ])
+
+
+def panel(name, title, body, buttons, extra=None, component=None, size=(620, 380)):
+    comps = [stretch(), image([0, 0, 0, 0.6])]
+    comps.append({"type": "PanelSwitch"})
+    if component:
+        comps.append(component)
+    card = obj("Card", [rect(size), image(PANEL)], [
+        label("Title", title, 38, (0, size[1] / 2 - 45), (size[0] - 40, 54), GOLD),
+        label("Body", body, 22, (0, size[1] / 2 - 110), (size[0] - 60, 70), WHITE),
+    ] + (extra or []) + buttons)
+    return obj(name, comps, [card], active=False)
+
+
+def close_button(panel_path, at):
+    return button("Close", "CLOSE", at, (200, 64), GREY, [binding(panel_path, "PanelSwitch", "Close")], 26)
+
+
+def free_turn_clicks():
+    clicks = [binding("/Economy", "TryManager", "ResetTries")]
+    clicks += [binding("/MiniGames/Game%d" % i, "TurnController", "ResetGame") for i in range(8)]
+    clicks.append(binding("/Canvas/FreeTurnPanel", "PanelSwitch", "Close"))
+    return clicks
+
+
+def turn_button():
+    at, size = (FORTUNE_X * 72, -225), (220, 64)
+    return obj("TurnButton", [rect(size, at), image(WHITE),
+                              {"type": "Button", "fields": {"onClick": [
+                                  binding("/FortuneWheel", "FortuneWheelManager", "TurnWheel")]}}],
+               [label("Label", "SPIN", 34, (0, 0), size, [0.75, 0.3, 0.05, 1])])
+
+
+def main_canvas():
+    ex = "/Canvas/ExchangePanel"
+    ft = "/Canvas/FreeTurnPanel"
+    children = [
+        obj("TopBar", [rect((1280, 80), (0, 0), (0.5, 1), (0.5, 1)), image([0.05, 0.03, 0.12, 0.9], False)]),
+        label("Title", "REWARD WHEEL", 38, (-10, -40), (400, 60), GOLD, anchor=(0.5, 1)),
+        counter("Coins", "COINS", [1.0, 0.78, 0.15, 1], -345),
+        counter("Diamonds", "DIAMONDS", [0.35, 0.85, 1.0, 1], 320),
+        counter("Gems", "GEMS", [0.85, 0.3, 0.8, 1], 530),
+        label("CoinsDelta", "", 30, (-555, -105), (150, 40), [1, 0.9, 0.3, 1], active=False, anchor=(0.5, 1)),
+        button("Back", "< MENU", (90, -40), (150, 56), BLUE, [binding("/Handling", "Handling", "swtichCancel", 1)],
+               24, anchor=(0, 1)),
+        label("FortuneTitle", "Fortune Wheel", 32, (FORTUNE_X * 72, 252), (560, 44), GOLD),
+        label("FortuneCost", "300 coins a turn  -  top prize 1000", 19, (FORTUNE_X * 72, 220), (560, 28), [0.85, 0.85, 1, 1]),
+        turn_button(),
+        button("FreeTurnOpen", "FREE TURN", (-10, -85), (190, 56), BLUE, [binding(ft, "PanelSwitch", "Open")], 22),
+        button("ExchangeOpen", "EXCHANGE", (-10, -155), (190, 56), GREEN, [binding(ex, "PanelSwitch", "Open")], 22),
+        button("HowToPlay", "HOW TO PLAY", (-10, -225), (190, 56), GREY,
+               [binding("/Canvas/IntroPanel", "PanelSwitch", "Open")], 20),
+        obj("RewardedVideo", [rect((10, 10), (-600, -350)),
+                              {"type": "RewardedVideo", "fields": {
+                                  "ExchnageCoinsButton": ex + "/Card/ExchangeButton",
+                                  "FreeTurnButton": ft + "/Card/FreeTurnButton"}}]),
+        obj("Loading", [rect((220, 40), (0, 20), (0.5, 0)),
+                        {"type": "Animator", "enabled": False}, text("", 22)]),
+        panel("IntroPanel", "How to play",
+              "Spin the fortune wheel for coins, or play the mini-game\nto win coins, diamonds and gems.", [
+                  button("Go", "GO", (0, -120), (200, 64), ORANGE, [binding("/Handling", "Handling", "on_go")], 30)]),
+        panel("NotEnoughCoinsPanel", "Not enough coins", "Exchange your diamonds and gems for coins.", [
+            button("Exchange", "EXCHANGE", (-120, -120), (220, 64), GREEN,
+                   [binding(ex, "PanelSwitch", "Open"), binding("/Canvas/NotEnoughCoinsPanel", "PanelSwitch", "Close")], 26),
+            close_button("/Canvas/NotEnoughCoinsPanel", (120, -120)),
+        ]),
+        panel("NotEnoughTriesPanel", "No tries left", "Watch a video to get a free turn.", [
+            button("FreeTurn", "FREE TURN", (-120, -120), (220, 64), BLUE,
+                   [binding(ft, "PanelSwitch", "Open"), binding("/Canvas/NotEnoughTriesPanel", "PanelSwitch", "Close")], 26),
+            close_button("/Canvas/NotEnoughTriesPanel", (120, -120)),
+        ]),
+        panel("ExchangePanel", "Exchange", "50 coins for each diamond, 20 for each gem.\nWatch a video to unlock.", [
+            button("WatchVideo", "WATCH VIDEO", (-200, -120), (200, 64), BLUE,
+                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 22),
+            button("ExchangeButton", "EXCHANGE", (0, -120), (180, 64), GREEN,
+                   [binding(ex, "ExchangeCoins", "onExchange")], 24, interactable=False),
+            close_button(ex, (200, -120)),
+        ], extra=[
+            label("DiamondsLabel", "Diamonds", 22, (-150, 0), (200, 30), [0.35, 0.85, 1.0, 1]),
+            label("Diamonds", "0", 34, (-150, -36), (200, 40)),
+            label("CrystalsLabel", "Gems", 22, (150, 0), (200, 30), [0.85, 0.3, 0.8, 1]),
+            label("Crystals", "0", 34, (150, -36), (200, 40)),
+            label("Result", "", 22, (0, -72), (560, 30), GOLD),
+        ], component={"type": "ExchangeCoins", "fields": {
+            "Diamonds": ex + "/Card/Diamonds", "Crystals": ex + "/Card/Crystals", "showed_text": ex + "/Card/Result"}}),
+        panel("FreeTurnPanel", "Free turn", "Watch a video, then claim a fresh set of turns.", [
+            button("WatchVideo", "WATCH VIDEO", (-200, -120), (200, 64), BLUE,
+                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 22),
+            button("FreeTurnButton", "CLAIM", (0, -120), (180, 64), GREEN, free_turn_clicks(), 24, interactable=False),
+            close_button(ft, (200, -120)),
+        ], component={"type": "GetFreeTurn"}),
+    ]
+    # Above the mini-games' own canvases, so the panels cover them.
+    return canvas("Canvas", 1, children)
+
+
+def scene():
+    games = ["/MiniGames/Game%d" % i for i in range(8)]
+    return {"scene": "RewardWheel", "objects": [
+        obj("VarloAds", [{"type": "VarloAds", "fields": {"userConsent": True}}, {"type": "PlayerPrefManager"}]),
+        obj("Settings", [{"type": "RenderSettings", "fields": {"ambientLight": [0.55, 0.55, 0.6], "fog": False}}]),
+        obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.97, 0.9], "intensity": 0.8}}],
+            euler=[25, 15, 0]),
+        obj("Main Camera", [{"type": "Camera", "fields": {
+            "depth": 0, "orthographic": True, "orthographicSize": 5, "clearFlags": "SolidColor",
+            "backgroundColor": DARK}}], position=[0, 0, -10]),
+        obj("Handling", [{"type": "Handling", "fields": {"panel": "/Canvas/IntroPanel", "anim": "/Canvas/Loading"}}]),
+        obj("Economy", [
+            {"type": "Coins_manager", "fields": {"FortuneWheelManager": "/FortuneWheel", "Games": games,
+                                                 "No_Enough_Coins": "/Canvas/NotEnoughCoinsPanel"}},
+            {"type": "TryManager", "fields": {"IntialTries": 5}},
+            {"type": "MiniGameHooks"}]),
+        fortune_wheel_with_manager(),
+        mini_games(),
+        main_canvas(),
+        canvas("AdsCanvas", -1, [
+            obj("LoadingPanel", [stretch(), image([0.02, 0.02, 0.05, 0.92])],
+                [label("Text", "Loading...", 40, (0, 0), (400, 60))], active=False)],
+            extra=[{"type": "MiniGamesAds", "fields": {"loadingPanal": "/AdsCanvas/LoadingPanel"}}]),
+    ]}
+
+
+def fortune_wheel_with_manager():
+    wheel = fortune_wheel()
+    wheel["components"] = [{"type": "FortuneWheelManager", "fields": {
+        "NotEnoughTries": "/Canvas/NotEnoughTriesPanel", "TurnButton": "/Canvas/TurnButton",
+        "Circle": "/FortuneWheel/Circle", "CoinsDeltaText": "/Canvas/CoinsDelta",
+        "CurrentCoinsText": "/Canvas/Coins/Amount", "TurnCost": 300,
+        "Diamonds": "/Canvas/Diamonds/Amount", "Gems": "/Canvas/Gems/Amount"}}]
+    return wheel
+
+
+if __name__ == "__main__":
+    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else OUT
+    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    print("wrote", out)
