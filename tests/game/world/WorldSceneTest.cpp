@@ -1,0 +1,176 @@
+// The generated gameplay world: each level stages on solid ground, its bay stands on ground
+// where the level's table puts it, and the lifter carries its car into the lifter target.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "addons/vehicle/CarController.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Manager.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace game::world_tests {
+namespace {
+
+using engine::Vec3;
+
+struct LevelCase {
+    int level;
+    Vec3 start;
+    Vec3 bay;      // where the parking target stands; unused on the lifter levels
+    bool lifter;   // the level is played with the lifter, the player's car stays hidden
+};
+
+const LevelCase kLevels[] = {
+    {1, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, false},
+    {2, {-344.3f, 2.93f, -131.97f}, {}, true},
+    {3, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, false},
+    {4, {-344.3f, 2.93f, -131.97f}, {}, true},
+    {5, {-348.77f, 1.82f, -131.89f}, {432.28f, 8.87f, -95.92f}, false},
+    {6, {432.4f, 11.09f, -91.07f}, {414.0f, 8.87f, 55.0f}, false},
+    {7, {432.4f, 11.09f, -91.07f}, {418.9f, 8.87f, 55.0f}, false},
+    {8, {1004.5f, 36.6f, 97.7f}, {941.16f, 7.89f, 159.7f}, false},
+    {9, {943.55f, 7.95f, 166.0f}, {1479.5f, 6.52f, 442.4f}, false},
+    {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, false},
+};
+
+// The bay's trigger reaches 4 m above and below its centre: its ground must lie in that span.
+constexpr float kBayReach = 4.0f;
+// Starts may put a vehicle a little above the ground: it settles on its springs.
+constexpr float kLargestDrop = 2.5f;
+
+float Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class WorldSceneTest : public WorldFixture {};
+
+class WorldLevelTest : public WorldFixture, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(WorldLevelTest, StagesOnGroundWithTheBayWhereTheTablePutsIt) {
+    const LevelCase& c = GetParam();
+    Stage(c.level);
+    ASSERT_EQ(Errors(), "");
+    engine::GameObject& player = *Play().mainPlayer;
+
+    if (c.lifter) {
+        EXPECT_FALSE(player.activeSelf());
+        EXPECT_TRUE(Object("/DummyTruck/Arm/Lifted").GetChild(2).activeSelf()) << "car 3 of look slot 1 on the lifter";
+        EXPECT_TRUE(Object("/LifterPoints/P4").activeSelf());
+        EXPECT_TRUE(Object("/Markers/Indication1").activeSelf());
+        RunSeconds(2);
+        EXPECT_EQ(Errors(), "");
+        return;
+    }
+
+    const float ground = GroundBelow(c.start + Vec3{0, 0.3f, 0}, 40);
+    ASSERT_FALSE(std::isnan(ground)) << "nothing under the start";
+    EXPECT_LE(c.start.y - ground, kLargestDrop);
+    EXPECT_GE(c.start.y - ground, -0.3f);
+
+    engine::GameObject& bay = *Play().parkingPoint;
+    EXPECT_TRUE(bay.activeInHierarchy());
+    EXPECT_NEAR(glm::length(bay.transform().position() - c.bay), 0.0f, 0.01f);
+    const float bayGround = GroundBelow(c.bay + Vec3{0, kBayReach, 0}, 2 * kBayReach);
+    EXPECT_FALSE(std::isnan(bayGround)) << "no ground within the bay's reach";
+
+    RunSeconds(2);
+    EXPECT_EQ(Errors(), "");
+    const Vec3 at = player.transform().position();
+    EXPECT_LT(Horizontal(at, c.start), 0.5f) << "the vehicle slid away from its start";
+    EXPECT_GT(at.y, ground - 0.3f) << "the vehicle fell through the ground";
+    EXPECT_LT(at.y, ground + 1.6f);
+    auto* car = player.GetComponent<vehicle::CarController>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->Grounded());
+    EXPECT_LT(glm::length(player.GetComponent<engine::Rigidbody>()->velocity()), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, WorldLevelTest, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPoint) {
+    Stage(2);
+    Call(Play(), "StartLevel1");
+    RunFrames(1);
+    ASSERT_TRUE(Object("/Canvas/LifterSlider").activeInHierarchy());
+    Down("/Canvas/LifterSlider");
+    auto* slider = Object("/Canvas/LifterSlider").GetComponent<engine::Slider>();
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(0.9f);
+    EXPECT_TRUE(RunUntil([] { return Manager::Instance().levelComplete; }, 8));
+    EXPECT_TRUE(Logged("debug complete"));
+    EXPECT_TRUE(Object("/DummyTruck/RotateCam").activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WorldSceneTest, TheStormLevelsTurnOnRainStormLightAndStormSky) {
+    Stage(9);
+    EXPECT_TRUE(Object("/Cameras/MCam/Rain").activeSelf());
+    EXPECT_TRUE(Object("/RainLight").activeSelf());
+    EXPECT_FALSE(Object("/NormalLight").activeSelf());
+    EXPECT_FALSE(Object("/DummyTruck").activeSelf());
+    EXPECT_TRUE(Object("/DummyHeli").activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WorldSceneTest, PausingShowsThePausePanelsAdsAndResumingTheSmartBanner) {
+    Stage(1);
+    Call(Play(), "StartLevel");
+    RunFrames(1);
+    Call(Play(), "Pause");
+    RunFrames(1);
+    EXPECT_TRUE(Object("/Canvas/PausePanel").activeSelf());
+    EXPECT_TRUE(Logged("info ads: show interstitial 4"));
+    Call(Play(), "Resume");
+    RunFrames(1);
+    EXPECT_FALSE(Object("/Canvas/PausePanel").activeSelf());
+    EXPECT_TRUE(Logged("info ads: show banner 2"));
+    EXPECT_EQ(Errors(), "");
+}
+
+// Where a losing move puts the level 1 car: the sea beside the harbour, or the lane of the
+// oncoming traffic car a few metres in front of it.
+struct LossCase {
+    const char* name;
+    bool intoTraffic;
+    Vec3 spot;  // used when not into traffic
+};
+
+class WorldLossTest : public WorldFixture, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(WorldLossTest, TheLevelIsLostOnce) {
+    const LossCase& c = GetParam();
+    Stage(1);
+    RunSeconds(1);
+    Call(Play(), "StartLevel");
+    engine::GameObject& player = *Play().mainPlayer;
+    Vec3 spot = c.spot;
+    engine::Quat facing = player.transform().rotation();
+    if (c.intoTraffic) {
+        engine::Transform& traffic = Object("/Hurdles/Level1/Traffic1/Car").transform();
+        const Vec3 ahead = traffic.rotation() * Vec3{0, 0, 1};
+        spot = traffic.position() + ahead * 14.0f + Vec3{0, 0.3f, 0};
+        facing = engine::QuatFromEuler({0, traffic.eulerAngles().y + 180.0f, 0});
+    }
+    player.transform().SetPosition(spot);
+    player.transform().SetRotation(facing);
+    EXPECT_TRUE(RunUntil([] { return Manager::Instance().gameOver; }, 6)) << c.name;
+    RunSeconds(1);
+    EXPECT_TRUE(Object("/Canvas/GameOverPanel").activeSelf());
+    EXPECT_EQ(c.intoTraffic ? 1 : 0, static_cast<int>(std::count(lines.begin(), lines.end(), "info vibrate")));
+    EXPECT_EQ(Errors(), "");
+}
+
+const LossCase kLosses[] = {
+    {"DrivingIntoTheSea", false, {-392.0f, 1.5f, -130.0f}},
+    {"MeetingTheOncomingTraffic", true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LevelOne, WorldLossTest, ::testing::ValuesIn(kLosses),
+                         [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game::world_tests

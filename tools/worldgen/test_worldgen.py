@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Checks of the world generator: the road graph joins every start to its bay, the terrain
+never covers a road, faults in a brief are found, and the files in assets/ are up to date.
+
+    python3 tools/worldgen/test_worldgen.py
+"""
+
+import copy
+import pathlib
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import worldgen  # noqa: E402
+
+
+class WorldBriefTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.world = worldgen.load_world()
+
+    def test_every_start_reaches_its_bay_on_drivable_grades(self):
+        self.assertEqual(worldgen.check_world(self.world), [])
+
+    def test_broken_briefs_are_refused(self):
+        def without_road(name):
+            def change(world):
+                world["roads"] = [r for r in world["roads"] if r["name"] != name]
+            return change
+
+        def steep(world):
+            road = next(r for r in world["roads"] if r["name"] == "YardRoad")
+            road["points"][-1][1] = 30.0
+
+        def start_in_the_air(world):
+            world["levels"]["9"]["start"][1] += 6.0
+
+        def bay_in_a_field(world):
+            world["levels"]["10"]["bay"] = [1300.0, 6.37, 200.0]
+
+        cases = [
+            ("a missing yard road cuts the car park off", without_road("YardRoad"),
+             ["level 6: the bay cannot be reached from the start", "level 7: the bay cannot be reached from the start"]),
+            ("a missing coast road cuts the storm route", without_road("CoastRoad"),
+             ["level 5: the bay cannot be reached from the start"]),
+            ("a road too steep for the truck", steep, ["road YardRoad climbs"]),
+            ("a start high above the ground", start_in_the_air, ["level 9: nothing to stand on at the start"]),
+            ("a bay away from every road", bay_in_a_field, ["level 10: the bay has no ground"]),
+        ]
+        for title, change, expected in cases:
+            with self.subTest(title):
+                world = copy.deepcopy(self.world)
+                change(world)
+                faults = worldgen.check_world(world)
+                for fault in expected:
+                    self.assertTrue(any(f.startswith(fault) for f in faults), f"{fault!r} not in {faults}")
+
+    def test_terrain_stays_below_every_road_and_area(self):
+        ground = worldgen.Ground(self.world)
+        for road in self.world["roads"]:
+            path = worldgen.road_path(road)
+            for a, b in zip(path, path[1:]):
+                for t in (0.0, 0.5):
+                    x, y, z = (a[i] + (b[i] - a[i]) * t for i in range(3))
+                    self.assertLessEqual(ground.height(x, z), y - 0.1, f"{road['name']} at ({x:.1f}, {z:.1f})")
+        for brief in self.world["areas"]:
+            area = worldgen.Area(brief)
+            self.assertLessEqual(ground.height(*area.center), brief["height"] - 0.1, brief["name"])
+
+    def test_corners_are_rounded_without_moving_the_ends(self):
+        for road in self.world["roads"]:
+            path = worldgen.road_path(road)
+            self.assertEqual(path[0], road["points"][0])
+            self.assertEqual(path[-1][::2], road["points"][-1][::2])
+            self.assertLessEqual(worldgen.steepest_grade(path), worldgen.MAX_GRADE)
+
+    def test_written_files_match_the_brief(self):
+        for relative, data in worldgen.outputs(self.world).items():
+            with self.subTest(relative):
+                self.assertEqual((worldgen.ASSETS / relative).read_bytes(), data, "run tools/worldgen/worldgen.py")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,1147 @@
+#!/usr/bin/env python3
+"""Writes the gameplay world (assets/scenes/GamePlay.json), its prefabs (assets/prefabs/world/)
+and its generated meshes (assets/prefabs/world/meshes/) from the brief in world.json beside
+this script: road polylines with widths and heights, flat areas, water, traffic and props.
+
+    python3 tools/worldgen/worldgen.py            # rewrite every output
+    python3 tools/worldgen/worldgen.py --check    # exit 1 when an output differs
+
+The terrain follows the roads and areas: under them it lies a little below their surface, around
+them it falls (embankment) or rises (cutting) at a fixed slope towards the hills and the
+water. Everything is deterministic: the same brief always gives the same files.
+"""
+
+import argparse
+import json
+import math
+import pathlib
+import random
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+ASSETS = ROOT / "assets"
+PREFABS = "prefabs/world"
+MESHES = PREFABS + "/meshes"
+CAR_PREFAB = "prefabs/cars/Car{}.json"
+CAR_COUNT = 5
+MAX_GRADE = 0.16          # steepest road a loaded truck still climbs
+INFLUENCE = 60.0          # metres around a feature that its embankment or cutting reaches
+
+WHITE = [1, 1, 1, 1]
+
+
+# ---- small maths -------------------------------------------------------------------------------
+
+def r3(v):
+    return [round(float(c), 3) for c in v]
+
+
+def yaw_rotate(x, z, yaw):
+    """Turns a local (x, z) by a yaw in degrees, as the engine's Euler (0, yaw, 0) does."""
+    a = math.radians(yaw)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+def local_to_world(pose, local):
+    """pose = [x, y, z, yaw]; local = [x, y, z] in the posed object's space."""
+    dx, dz = yaw_rotate(local[0], local[2], pose[3])
+    return [pose[0] + dx, pose[1] + local[1], pose[2] + dz]
+
+
+def heading(dx, dz):
+    return math.degrees(math.atan2(dx, dz))
+
+
+def smoothstep(t):
+    t = min(max(t, 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def point_segment(px, pz, a, b):
+    """Returns (horizontal distance, fraction along) from point to segment a-b (xz only)."""
+    ax, az, bx, bz = a[0], a[2], b[0], b[2]
+    vx, vz = bx - ax, bz - az
+    length2 = vx * vx + vz * vz
+    t = 0.0 if length2 < 1e-9 else max(0.0, min(1.0, ((px - ax) * vx + (pz - az) * vz) / length2))
+    cx, cz = ax + vx * t, az + vz * t
+    return math.hypot(px - cx, pz - cz), t
+
+
+# ---- roads ---------------------------------------------------------------------------------------
+
+def fill_heights(points):
+    """Gives every null height a value by length along the road between the known heights."""
+    along = [0.0]
+    for a, b in zip(points, points[1:]):
+        along.append(along[-1] + math.hypot(b[0] - a[0], b[2] - a[2]))
+    known = [i for i, p in enumerate(points) if p[1] is not None]
+    if not known or known[0] != 0 or known[-1] != len(points) - 1:
+        raise ValueError("a road needs heights at both ends")
+    filled = [list(p) for p in points]
+    for k0, k1 in zip(known, known[1:]):
+        h0, h1 = points[k0][1], points[k1][1]
+        for i in range(k0 + 1, k1):
+            t = (along[i] - along[k0]) / (along[k1] - along[k0])
+            filled[i][1] = h0 + (h1 - h0) * t
+    return filled
+
+
+def round_corners(points, radius):
+    """Replaces each bend by an arc of up to `radius` metres; heights follow the length along."""
+    out = [points[0]]
+    for i in range(1, len(points) - 1):
+        p, a, b = points[i], points[i - 1], points[i + 1]
+        ux, uz = p[0] - a[0], p[2] - a[2]
+        vx, vz = b[0] - p[0], b[2] - p[2]
+        lu, lv = math.hypot(ux, uz), math.hypot(vx, vz)
+        ux, uz, vx, vz = ux / lu, uz / lu, vx / lv, vz / lv
+        turn = math.acos(max(-1.0, min(1.0, ux * vx + uz * vz)))
+        if turn < math.radians(2):
+            out.append(p)
+            continue
+        cut = min(radius * math.tan(turn / 2), lu * 0.45, lv * 0.45)
+        r = cut / math.tan(turn / 2)
+        start = [p[0] - ux * cut, None, p[2] - uz * cut]
+        end = [p[0] + vx * cut, None, p[2] + vz * cut]
+        start[1] = p[1] + (a[1] - p[1]) * (cut / lu)
+        end[1] = p[1] + (b[1] - p[1]) * (cut / lv)
+        steps = max(2, int(math.degrees(turn) / 8))
+        side = 1.0 if ux * vz - uz * vx < 0 else -1.0   # right turn when the cross is negative
+        # Arc centre: from the start point, perpendicular to the incoming direction.
+        nx, nz = uz * side, -ux * side
+        cx, cz = start[0] + nx * r, start[2] + nz * r
+        a0 = math.atan2(start[0] - cx, start[2] - cz)
+        a1 = math.atan2(end[0] - cx, end[2] - cz)
+        delta = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
+        for s in range(steps + 1):
+            t = s / steps
+            ang = a0 + delta * t
+            out.append([cx + r * math.sin(ang), start[1] + (end[1] - start[1]) * t, cz + r * math.cos(ang)])
+    out.append(points[-1])
+    return out
+
+
+def road_path(road):
+    return round_corners(fill_heights(road["points"]), road.get("corner", 20))
+
+
+def path_length(path):
+    return sum(math.hypot(b[0] - a[0], b[2] - a[2]) for a, b in zip(path, path[1:]))
+
+
+def sample_path(path, fraction):
+    """Returns the point and heading at a fraction of the path's length."""
+    goal = path_length(path) * fraction
+    walked = 0.0
+    for a, b in zip(path, path[1:]):
+        step = math.hypot(b[0] - a[0], b[2] - a[2])
+        if walked + step >= goal or b is path[-1]:
+            t = 0.0 if step < 1e-9 else min(1.0, (goal - walked) / step)
+            return [a[i] + (b[i] - a[i]) * t for i in range(3)], heading(b[0] - a[0], b[2] - a[2])
+        walked += step
+    return path[-1], 0.0
+
+
+def steepest_grade(path):
+    worst = 0.0
+    for a, b in zip(path, path[1:]):
+        run = math.hypot(b[0] - a[0], b[2] - a[2])
+        if run > 1e-6:
+            worst = max(worst, abs(b[1] - a[1]) / run)
+    return worst
+
+
+# ---- ground features: roads and flat areas ------------------------------------------------------
+
+class Segment:
+    """A stretch of road between two path points: nearest height and distance to its footprint."""
+
+    def __init__(self, a, b, width):
+        self.a, self.b, self.half = a, b, width / 2
+        self.box = (min(a[0], b[0]) - self.half, min(a[2], b[2]) - self.half,
+                    max(a[0], b[0]) + self.half, max(a[2], b[2]) + self.half)
+
+    def measure(self, x, z):
+        # Beside the segment the footprint is the road's width; past its ends it shrinks to the
+        # end point, so a segment's height never spills along the road over its neighbour.
+        ax, az = self.a[0], self.a[2]
+        vx, vz = self.b[0] - ax, self.b[2] - az
+        length2 = vx * vx + vz * vz
+        t = 0.0 if length2 < 1e-9 else ((x - ax) * vx + (z - az) * vz) / length2
+        d, clamped = point_segment(x, z, self.a, self.b)
+        height = self.a[1] + (self.b[1] - self.a[1]) * clamped
+        return (max(0.0, d - self.half) if 0.0 <= t <= 1.0 else d), height
+
+
+class Area:
+    """A flat rectangle (axis-aligned, or turned by a yaw) at one height."""
+
+    def __init__(self, brief):
+        self.name = brief["name"]
+        self.height = brief["height"]
+        if "center" in brief:
+            self.center, self.size, self.yaw = brief["center"], brief["size"], brief.get("yaw", 0)
+        else:
+            mn, mx = brief["min"], brief["max"]
+            self.center = [(mn[0] + mx[0]) / 2, (mn[1] + mx[1]) / 2]
+            self.size, self.yaw = [mx[0] - mn[0], mx[1] - mn[1]], 0
+        reach = math.hypot(self.size[0], self.size[1]) / 2
+        self.box = (self.center[0] - reach, self.center[1] - reach, self.center[0] + reach, self.center[1] + reach)
+
+    def local(self, x, z):
+        return yaw_rotate(x - self.center[0], z - self.center[1], -self.yaw)
+
+    def measure(self, x, z):
+        lx, lz = self.local(x, z)
+        dx = max(0.0, abs(lx) - self.size[0] / 2)
+        dz = max(0.0, abs(lz) - self.size[1] / 2)
+        return math.hypot(dx, dz), self.height
+
+    def contains(self, x, z, margin=0.0):
+        return self.measure(x, z)[0] <= margin
+
+
+class Ground:
+    """The terrain's height function over the features, the hills and the water."""
+
+    def __init__(self, world):
+        t = world["terrain"]
+        self.slope, self.shoulder, self.under = t["embankment"], t["shoulder"], t["under"]
+        self.hills = t["hills"]
+        self.water = world["water"]
+        self.features = []
+        for road in world["roads"]:
+            path = road_path(road)
+            self.features += [Segment(a, b, road["width"]) for a, b in zip(path, path[1:])]
+        self.features += [Area(a) for a in world["areas"]]
+        self.bucket = 60.0
+        self.grid = {}
+        for f in self.features:
+            x0, z0, x1, z1 = f.box
+            for i in range(int(math.floor((x0 - INFLUENCE) / self.bucket)), int(math.floor((x1 + INFLUENCE) / self.bucket)) + 1):
+                for j in range(int(math.floor((z0 - INFLUENCE) / self.bucket)), int(math.floor((z1 + INFLUENCE) / self.bucket)) + 1):
+                    self.grid.setdefault((i, j), []).append(f)
+
+    def land(self, x, z):
+        h = 0.0
+        for hx, hz, radius, height in self.hills:
+            h += height * math.exp(-((x - hx) ** 2 + (z - hz) ** 2) / (radius * radius))
+        for w in self.water:
+            dx = max(w["min"][0] - x, 0.0, x - w["max"][0])
+            dz = max(w["min"][1] - z, 0.0, z - w["max"][1])
+            floor = w["surface"] - 3.5
+            h = floor + (h - floor) * smoothstep(math.hypot(dx, dz) / 14.0)
+        return h
+
+    def height(self, x, z):
+        bank, cut = -1e9, 1e9
+        for f in self.grid.get((int(math.floor(x / self.bucket)), int(math.floor(z / self.bucket))), ()):
+            d, h = f.measure(x, z)
+            if d > INFLUENCE:
+                continue
+            rise = self.slope * max(0.0, d - self.shoulder)
+            bank = max(bank, h - self.under - rise)
+            cut = min(cut, h - self.under + rise)
+        return max(bank, min(self.land(x, z), cut))
+
+    def on_feature(self, x, z, margin):
+        return any(f.measure(x, z)[0] <= margin for f in self.grid.get((int(math.floor(x / self.bucket)), int(math.floor(z / self.bucket))), ()))
+
+
+def in_water(world, x, z, margin=0.0):
+    return any(w["min"][0] - margin <= x <= w["max"][0] + margin and w["min"][1] - margin <= z <= w["max"][1] + margin
+               for w in world["water"])
+
+
+# ---- reachability of the road graph --------------------------------------------------------------
+
+def surfaces(world):
+    """Every drivable piece: (name, kind, object) with roads as paths and areas as rectangles."""
+    pieces = [(road["name"], "road", (road_path(road), road["width"])) for road in world["roads"]]
+    pieces += [(a["name"], "area", Area(a)) for a in world["areas"]]
+    return pieces
+
+
+def surface_at(piece, point, tolerance):
+    """Height of a piece under a point when the point lies on it (within `tolerance`), else None."""
+    _, kind, shape = piece
+    x, z = point[0], point[2]
+    if kind == "area":
+        return shape.height if shape.contains(x, z, tolerance) else None
+    path, width = shape
+    best = None
+    for a, b in zip(path, path[1:]):
+        d, t = point_segment(x, z, a, b)
+        if d <= width / 2 + tolerance:
+            h = a[1] + (b[1] - a[1]) * t
+            if best is None or abs(h - point[1]) < abs(best - point[1]):
+                best = h
+    return best
+
+
+def touches(p, q):
+    """Two pieces meet when an end of a road lies on the other piece at the same height."""
+    def ends(piece):
+        if piece[1] == "road":
+            path = piece[2][0]
+            return [path[0], path[-1]]
+        return []
+    for end in ends(p):
+        h = surface_at(q, end, 0.5)
+        if h is not None and abs(h - end[1]) < 0.3:
+            return True
+    for end in ends(q):
+        h = surface_at(p, end, 0.5)
+        if h is not None and abs(h - end[1]) < 0.3:
+            return True
+    return False
+
+
+def connected_pieces(world, start_piece):
+    pieces = surfaces(world)
+    names = {p[0]: p for p in pieces}
+    seen, todo = {start_piece}, [start_piece]
+    while todo:
+        here = names[todo.pop()]
+        for other in pieces:
+            if other[0] not in seen and touches(here, other):
+                seen.add(other[0])
+                todo.append(other[0])
+    return seen
+
+
+def pieces_near(world, point, below, above):
+    """Names of the pieces whose surface under `point` lies from `below` under it to `above` over it."""
+    found = []
+    for piece in surfaces(world):
+        h = surface_at(piece, point, 0.0)
+        if h is not None and -above <= point[1] - h <= below:
+            found.append(piece[0])
+    return found
+
+
+def check_world(world):
+    """Returns a list of faults: roads too steep, starts with nothing under them, bays out of reach."""
+    faults = []
+    for road in world["roads"]:
+        grade = steepest_grade(road_path(road))
+        if grade > MAX_GRADE:
+            faults.append(f"road {road['name']} climbs {grade:.0%}")
+    for level, entry in sorted(world["levels"].items(), key=lambda item: int(item[0])):
+        if "bay" not in entry:
+            continue  # the lifter levels start on the prop truck and drive nowhere
+        truck_ground = None
+        if "truck" in entry:
+            t = entry["truck"]
+            truck_ground = [t[0], t[1] - TRUCK_GROUND, t[2]]
+        start = pieces_near(world, entry["start"], 2.5, 0.05)
+        if not start and truck_ground:
+            start = pieces_near(world, truck_ground, 0.05, 0.05)   # driven off the truck onto its ground
+        if not start:
+            faults.append(f"level {level}: nothing to stand on at the start")
+            continue
+        bay = pieces_near(world, entry["bay"], 4.0, 4.0)
+        on_truck = truck_ground and math.hypot(entry["bay"][0] - truck_ground[0], entry["bay"][2] - truck_ground[2]) < 8
+        if not bay and on_truck:
+            bay = pieces_near(world, truck_ground, 0.05, 0.05)     # the bay is on the truck
+        if not bay:
+            faults.append(f"level {level}: the bay has no ground")
+            continue
+        reach = connected_pieces(world, start[0])
+        if not any(name in reach for name in bay):
+            faults.append(f"level {level}: the bay cannot be reached from the start")
+    return faults
+
+
+# ---- scene building blocks ----------------------------------------------------------------------
+
+def obj(name, components=(), children=(), active=True, position=None, euler=None, scale=None, tag=None):
+    node = {"name": name}
+    if tag:
+        node["tag"] = tag
+    if not active:
+        node["active"] = False
+    if position is not None:
+        node["position"] = r3(position)
+    if euler is not None:
+        node["euler"] = r3(euler)
+    if scale is not None:
+        node["scale"] = r3(scale)
+    if components:
+        node["components"] = list(components)
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def comp(kind, enabled=True, **fields):
+    c = {"type": kind}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def material(color, shader=None, **extra):
+    m = {"color": [round(c, 3) for c in color]}
+    if shader:
+        m["shader"] = shader
+    m.update(extra)
+    return m
+
+
+def shape(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), euler=None, collider=False, shader=None,
+          static=False, shadows=True, extra=(), tag=None, active=True):
+    comps = [comp("MeshFilter", mesh=mesh),
+             comp("MeshRenderer", materials=[material(color, shader)], **({"isStatic": True} if static else {}),
+                  **({} if shadows else {"castShadows": False}))]
+    if collider:
+        comps.append(comp("BoxCollider"))
+    comps.extend(extra)
+    return obj(name, comps, position=position, scale=scale, euler=euler, tag=tag, active=active)
+
+
+def box_collider(name, position, size, euler=None, tag=None, trigger=False, active=True, extra=()):
+    fields = {"size": r3(size)}
+    if trigger:
+        fields["isTrigger"] = True
+    return obj(name, [comp("BoxCollider", **fields)] + list(extra), position=position, euler=euler, tag=tag, active=active)
+
+
+# ---- UI building blocks -------------------------------------------------------------------------
+
+def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
+                sizeDelta=list(size), anchoredPosition=list(at))
+
+
+def stretch():
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], sizeDelta=[0, 0],
+                anchoredPosition=[0, 0])
+
+
+def image(color, raycast=True, **extra):
+    return comp("Image", color=color, raycastTarget=raycast, **extra)
+
+
+def text(value, size, color=WHITE, alignment="MiddleCenter"):
+    return comp("Text", text=value, fontSize=size, alignment=alignment, color=color, raycastTarget=False)
+
+
+def label(value, size, box, name="Label", color=WHITE, at=(0, 0)):
+    return obj(name, [rect(box, at), text(value, size, color)])
+
+
+def call(method, target="/GamePlay", component="PG03GamePlay", arg=None):
+    entry = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        entry["arg"] = arg
+    return entry
+
+
+def button(name, caption, size, at, clicks, color, anchor=(0.5, 0.5), font=30, extra=(), children=(), active=True):
+    comps = [rect(size, at, anchor), image(color), comp("Button", onClick=clicks)] + list(extra)
+    return obj(name, comps, [label(caption, font, size)] + list(children), active=active)
+
+
+def noise(path):
+    # The two highlight objects a held control shows (a glow behind it and a ring around it).
+    return [obj("Glow", [rect((150, 150)), image([1, 1, 1, 0.25], raycast=False)], active=False),
+            obj("Ring", [rect((170, 170)), image([1, 0.9, 0.3, 0.35], raycast=False)], active=False)], \
+        [f"{path}/Glow", f"{path}/Ring"]
+
+
+# ---- prefabs ------------------------------------------------------------------------------------
+
+TRUCK_GROUND = 0.6        # the prop truck's origin stands this far above the ground
+DECK = 1.5                # lower deck above the ground
+UPPER_DECK = 3.3          # upper deck above the ground
+LIFT_REST = [-3.7, -0.55, 0.0]
+LIFT_UP = [-3.7, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
+LIFT_END = [0.0, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
+PROBE = [0.0, 1.0, 0.0]   # the lifter's contact probe above its platform
+CAB = [0.55, 0.58, 0.72]
+STEEL = [0.32, 0.33, 0.36]
+TYRE = [0.08, 0.08, 0.09]
+YELLOW = [0.95, 0.72, 0.1]
+GREEN_ZONE = [0.2, 0.95, 0.35, 0.32]
+
+
+def wheel(name, x, y, z, radius, width=0.45):
+    # A cylinder stands along y; turned about z it rolls along the vehicle's forward axis.
+    return obj(name, position=[x, y, z], children=[
+        shape("Tyre", "Cylinder", TYRE, scale=[radius * 2, width, radius * 2], euler=[0, 0, 90])])
+
+
+def truck_body(ground, upper=True):
+    """The car carrier's visual parts, ground at local y = `ground`; `upper` adds the upper deck."""
+    g = ground
+    parts = [
+        shape("Chassis", "Box", STEEL, position=[0, g + 0.75, 0.3], scale=[2.3, 0.5, 12.4]),
+        shape("Cab", "Box", CAB, position=[0, g + 2.0, 4.9], scale=[2.5, 2.4, 2.6]),
+        shape("Windscreen", "Box", [0.15, 0.2, 0.28], position=[0, g + 2.5, 6.21], scale=[2.2, 1.0, 0.05]),
+        shape("Deck", "Box", [0.4, 0.4, 0.42], position=[0, g + DECK - 0.1, 0.1], scale=[2.6, 0.2, 6.6]),
+    ]
+    if upper:
+        parts.append(shape("UpperDeck", "Box", YELLOW, position=[0, g + UPPER_DECK - 0.05, 0.1], scale=[2.6, 0.1, 6.6]))
+        for i, (x, z) in enumerate([(-1.25, -3.1), (1.25, -3.1), (-1.25, 3.3), (1.25, 3.3)]):
+            parts.append(shape(f"Post{i + 1}", "Box", YELLOW, position=[x, g + (DECK + UPPER_DECK) / 2, z],
+                               scale=[0.15, UPPER_DECK - DECK, 0.15]))
+    for i, z in enumerate([-2.6, 0.9, 4.8]):
+        for side, x in (("L", -1.1), ("R", 1.1)):
+            parts.append(wheel(f"Wheel{i + 1}{side}", x, g + 0.5, z, 0.5))
+    return parts
+
+
+def car_instance(number, name=None, position=(0, 0, 0), yaw=0.0, active=True, body=None, look=None, extra=()):
+    """A garage car model; `body` recolours it (a generic prop), `look` dresses it from a slot."""
+    node = {"prefab": CAR_PREFAB.format(number), "name": name or f"Car{number}"}
+    if not active:
+        node["active"] = False
+    node["position"] = r3(position)
+    if yaw:
+        node["euler"] = [0, round(yaw, 3), 0]
+    overrides = []
+    if body is not None:
+        for part in ("Chassis/Body/Shell", "Chassis/Body/Cabin"):
+            overrides.append({"path": part, "component": "MeshRenderer", "fields": {"materials": [material(body)]}})
+    if look is not None:
+        kind, material_set = look
+        sets = {2: "Body2", 3: "Body3"}
+        tyres = {2: "Tyre2", 3: "Tyre3"}
+        for part in ("Chassis/Body/Shell", "Chassis/Body/Cabin"):
+            overrides.append({"path": part, "component": "MeshRenderer",
+                              "fields": {"materials": [f"materials/cars/Car{number}{sets[material_set]}.json"]}})
+        for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR"):
+            overrides.append({"path": f"Chassis/Wheels/{w}/Tyre", "component": "MeshRenderer",
+                              "fields": {"materials": [f"materials/cars/Car{number}{tyres[material_set]}.json"]}})
+        node["components"] = [comp(kind, id=number)]
+    if overrides:
+        node["overrides"] = overrides
+    if extra:
+        node.setdefault("components", []).extend(extra)
+    return node
+
+
+def car_group(name, position, look, yaw=0.0):
+    """One inactive child per car number (child c - 1 is car c), all at one spot."""
+    return obj(name, position=position, euler=[0, yaw, 0] if yaw else None,
+               children=[car_instance(c, active=False, look=look) for c in range(1, CAR_COUNT + 1)])
+
+
+def lifter_clip():
+    return {"name": "Lift", "length": 4, "loop": False, "curves": [
+        {"path": "Arm", "position": [[0] + LIFT_REST, [2] + LIFT_UP, [4] + LIFT_END]}]}
+
+
+def lifter_truck_prefab():
+    ground = -TRUCK_GROUND
+    arm = obj("Arm", position=LIFT_REST, children=[
+        shape("Platform", "Box", YELLOW, position=[0, 0, 0], scale=[2.5, 0.1, 4.8]),
+        shape("Rail", "Box", STEEL, position=[-1.3, 0.3, 0], scale=[0.1, 0.6, 4.8]),
+        car_group("Lifted", [0, 0.05, 0], ("DummyModels", 2)),
+        car_group("Lifted2", [0, 0.05, 0], ("DummyModels2", 2)),
+        obj("Probe", [comp("Rigidbody", isKinematic=True), comp("SphereCollider", radius=0.3),
+                      comp("CheckLevelComplete"), comp("CheckCarSwitchBtn")], position=PROBE),
+    ])
+    column = shape("LifterColumn", "Box", STEEL, position=[-3.7, ground + 2.2, 2.6], scale=[0.4, 4.4, 0.4])
+    return {"object": obj("LifterTruck", [
+        comp("Animator", clips=[lifter_clip()], speedParameter="Speed", parameters={"Speed": 0, "speed": 0})],
+        children=[obj("Body", children=truck_body(0.0), position=[0, ground, 0]), column, arm,
+                  car_group("LowerDeck", [0, ground + DECK, 0.2], ("DummyModels", 2)),
+                  car_group("UpperDeck", [0, ground + UPPER_DECK, 0.2], ("DummyModels2", 2)),
+                  car_group("Cars", [0, ground + UPPER_DECK, 0.2], ("DummyModels", 2)),
+                  obj("RotateCam", [comp("Camera", depth=4, fieldOfView=55, farClipPlane=1500),
+                                    comp("CameraRotateEffect", speed=3, target=".")],
+                      position=[0, 5, -13], active=False)])}
+
+
+def drive_truck_prefab():
+    """The drivable lifter truck of the storm levels; its origin rests about 1.2 m up."""
+    wheels = [("WheelFL", -1.1, 4.2), ("WheelFR", 1.1, 4.2), ("WheelRL", -1.1, -2.4), ("WheelRR", 1.1, -2.4)]
+    wheel_objects = [obj(n, position=[x, -0.62, z]) for n, x, z in wheels]
+    visual = obj("Body", position=[0, -1.2, 0], children=truck_body(0.0, upper=False))
+    return {"object": obj("Truck", [
+        comp("Rigidbody", mass=5200, angularDrag=0.4, centerOfMass=[0, -0.3, 0.4]),
+        comp("BoxCollider", size=[2.5, 1.4, 12.2], center=[0, 0.35, 0.3]),
+        comp("BoxCollider", size=[2.5, 2.2, 2.6], center=[0, 1.4, 4.9]),
+        comp("CarController", wheels=[f"./Wheels/{n}" for n, _, _ in wheels], wheelbase=6.6, trackWidth=2.2,
+             wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6,
+             maxMotorForce=26000, maxBrakeForce=30000, maxReverseForce=14000, topSpeed=70, reverseSpeed=15,
+             maxSteerAngle=32, highSpeedSteerAngle=10),
+        comp("CollisionScript"), comp("ParticlesOnOff")],
+        children=[visual, obj("Wheels", children=wheel_objects),
+                  obj("Particles", [comp("ParticleSystem", emissionRate=14, startSpeed=1.5, startSize=0.4, endSize=1.4,
+                                         startColor=[0.35, 0.35, 0.35, 0.5], endColor=[0.5, 0.5, 0.5, 0])],
+                      position=[0.9, 0.2, -5.8], euler=[0, 180, 0], active=False),
+                  obj("RotateCam", [comp("Camera", depth=4, fieldOfView=55, farClipPlane=1500),
+                                    comp("CameraRotateEffect2", speed=3, target=".")],
+                      position=[0, 4, -14], active=False)])}
+
+
+def player_car(number):
+    wheels = [f"./Chassis/Wheels/{w}" for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
+    extra = [comp("Rigidbody", mass=1200, angularDrag=0.3, centerOfMass=[0, 0.35, 0.1]),
+             comp("BoxCollider", size=[1.72, 1.0, 4.1], center=[0, 0.85, 0]),
+             comp("CarController", wheels=wheels, wheelRadius=0.31, suspensionRestLength=0.25),
+             comp("CollisionScript"),
+             comp("SpecsModel1", enabled=False, id=number),
+             comp("SpecsModel2", enabled=False, id=number),
+             comp("ParticlesOnOff")]
+    node = car_instance(number, active=False, extra=extra)
+    node["children"] = [
+        obj("Particles", [comp("ParticleSystem", emissionRate=12, startSpeed=1.2, startSize=0.15, endSize=0.6,
+                               startColor=[0.4, 0.4, 0.4, 0.45], endColor=[0.5, 0.5, 0.5, 0])],
+            position=[0.5, 0.3, -2.1], euler=[0, 180, 0], active=False),
+        obj("RotateCam", [comp("Camera", depth=4, fieldOfView=55, farClipPlane=1500),
+                          comp("CameraRotateEffect", speed=2.5, target=".")], position=[0, 2.5, -7], active=False)]
+    return node
+
+
+def traffic_body(color, bus):
+    if bus:
+        return [shape("Body", "Box", color, position=[0, 1.75, 0], scale=[2.5, 2.6, 10]),
+                shape("Windows", "Box", [0.15, 0.2, 0.28], position=[0, 2.3, 0], scale=[2.55, 0.8, 9.2])] + \
+            [wheel(f"Wheel{i}", x, 0.5, z, 0.5) for i, (x, z) in enumerate([(-1.1, 3.4), (1.1, 3.4), (-1.1, -3.4), (1.1, -3.4)])]
+    return [shape("Body", "Box", color, position=[0, 0.7, 0], scale=[1.8, 0.7, 4.2]),
+            shape("Top", "Box", color, position=[0, 1.3, -0.3], scale=[1.5, 0.55, 2.2]),
+            shape("Glass", "Box", [0.15, 0.2, 0.28], position=[0, 1.32, -0.3], scale=[1.52, 0.35, 2.0])] + \
+        [wheel(f"Wheel{i}", x, 0.33, z, 0.33, 0.3) for i, (x, z) in enumerate([(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
+
+
+def parking_bay_prefab():
+    lines = [shape(n, "Box", [1, 1, 1], position=p, scale=s, shader="Unlit", shadows=False)
+             for n, p, s in (("LineLeft", [-2.2, 0, 0], [0.15, 0.05, 7.2]), ("LineRight", [2.2, 0, 0], [0.15, 0.05, 7.2]),
+                             ("LineBack", [0, 0, -3.6], [4.5, 0.05, 0.15]))]
+    return {"object": obj("ParkingBay", [comp("BoxCollider", isTrigger=True, size=[4.6, 8, 7.5])], tag="Finish", children=[
+        shape("Zone", "Box", GREEN_ZONE, scale=[4.4, 5, 7.2], shader="Transparent", shadows=False),
+        obj("Lines", children=lines),
+        shape("Arrow", "Sphere", [0.3, 1, 0.4], position=[0, 5.5, 0], scale=[1.2, 1.2, 1.2], shader="Unlit",
+              shadows=False, extra=[comp("BlinkEffect")])])}
+
+
+def helicopter_prefab():
+    # Built lying with its up axis along +z (the scene stands it up with a pitch of -90).
+    return {"object": obj("Helicopter", children=[
+        shape("Cabin", "Sphere", [0.85, 0.2, 0.15], position=[0, 0, 1.2], scale=[2.2, 4.2, 2.2]),
+        shape("Tail", "Box", [0.85, 0.2, 0.15], position=[0, -4.2, 1.5], scale=[0.4, 5, 0.5]),
+        shape("SkidLeft", "Box", STEEL, position=[-1, 0, 0.05], scale=[0.15, 3.6, 0.1]),
+        shape("SkidRight", "Box", STEEL, position=[1, 0, 0.05], scale=[0.15, 3.6, 0.1]),
+        obj("Rotor", [comp("FanRotate", speed=14, RotateAxis=2)], position=[0, 0, 2.5], children=[
+            shape("BladeA", "Box", [0.15, 0.15, 0.15], scale=[9, 0.35, 0.06]),
+            shape("BladeB", "Box", [0.15, 0.15, 0.15], scale=[0.35, 9, 0.06])])])}
+
+
+def tree_prefab():
+    return {"object": obj("Tree", [comp("BoxCollider", size=[0.7, 5, 0.7], center=[0, 2.5, 0])], children=[
+        shape("Trunk", "Cylinder", [0.4, 0.27, 0.15], position=[0, 1.5, 0], scale=[0.5, 1.5, 0.5], static=True),
+        shape("Crown", "Sphere", [0.18, 0.45, 0.16], position=[0, 4.2, 0], scale=[3.6, 3.8, 3.6], static=True)])}
+
+
+# ---- generated meshes ---------------------------------------------------------------------------
+
+def terrain_grid(world, ground):
+    t = world["terrain"]
+    (x0, z0), (x1, z1), cell = t["min"], t["max"], t["cell"]
+    cols, rows = int(round((x1 - x0) / cell)) + 1, int(round((z1 - z0) / cell)) + 1
+    heights = [[round(ground.height(x0 + c * cell, z0 + r * cell), 2) for c in range(cols)] for r in range(rows)]
+    return heights, [x0, z0, cell]
+
+
+def grid_height(heights, frame, x, z):
+    """The terrain mesh's own height at (x, z), interpolated over its triangles' grid."""
+    x0, z0, cell = frame
+    fc, fr = (x - x0) / cell, (z - z0) / cell
+    c, r = min(max(int(fc), 0), len(heights[0]) - 2), min(max(int(fr), 0), len(heights) - 2)
+    u, v = fc - c, fr - r
+    h00, h01, h10, h11 = heights[r][c], heights[r][c + 1], heights[r + 1][c], heights[r + 1][c + 1]
+    return (h00 * (1 - u) + h01 * u) * (1 - v) + (h10 * (1 - u) + h11 * u) * v
+
+
+def terrain_mesh(heights, frame):
+    x0, z0, cell = frame
+    size = [cell * (len(heights[0]) - 1), cell * (len(heights) - 1)]
+    return {"terrain": {"size": size, "heights": heights}}, [x0 + size[0] / 2, 0, z0 + size[1] / 2]
+
+
+def road_mesh(road):
+    # The strip lies 2 cm above the road's heights so it never flickers against the areas' slabs.
+    return {"strip": {"points": [r3([p[0], p[1] + 0.02, p[2]]) for p in road_path(road)], "width": road["width"]}}
+
+
+# ---- the scene ----------------------------------------------------------------------------------
+
+def ground_objects(world):
+    areas = []
+    for a in world["areas"]:
+        area = Area(a)
+        areas.append(shape(a["name"], "Box", [0.46, 0.46, 0.48], position=[area.center[0], a["height"] - 0.5, area.center[1]],
+                           scale=[area.size[0], 1, area.size[1]], euler=[0, area.yaw, 0] if area.yaw else None,
+                           collider=True, static=True))
+    roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}.json"),
+                             comp("MeshRenderer", isStatic=True, materials=[material([0.17, 0.17, 0.19])]),
+                             comp("MeshCollider")]) for r in world["roads"]]
+    return areas, roads
+
+
+def water_object(world):
+    parts = []
+    for w in world["water"]:
+        (x0, z0), (x1, z1), y = w["min"], w["max"], w["surface"]
+        parts.append(obj(w["name"], children=[
+            shape("Surface", "Plane", [0.12, 0.36, 0.6, 0.78], position=[(x0 + x1) / 2, y, (z0 + z1) / 2],
+                  scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10], shader="Transparent", shadows=False),
+            box_collider("Volume", [(x0 + x1) / 2, y - 3, (z0 + z1) / 2], [x1 - x0, 6, z1 - z0], tag="Water",
+                         trigger=True)]))
+    return obj("Water", children=parts)
+
+
+def traffic_loop(path, entry):
+    """Keys of a car driving the left lane against the road's direction, then back out of sight."""
+    lane = entry["lane"] * 2.4
+    length = path_length(path)
+    count = max(2, int(length * (entry["to"] - entry["from"]) / 8))
+    keys, t = [], 0.0
+    points = []
+    for i in range(count + 1):
+        f = entry["to"] + (entry["from"] - entry["to"]) * i / count
+        (x, y, z), road_heading = sample_path(path, f)
+        rx, rz = yaw_rotate(1, 0, road_heading)
+        points.append([x + rx * lane, y + 0.02, z + rz * lane])
+    speed = entry["speed"]
+    for i, p in enumerate(points):
+        if i:
+            t += math.dist(points[i - 1], p) / speed
+        nxt = points[min(i + 1, len(points) - 1)]
+        prev = points[max(i - 1, 0)]
+        keys.append((t, p, heading(nxt[0] - prev[0], nxt[2] - prev[2])))
+    # Out of sight: sink at the far end, cross under the ground, rise again at the near end.
+    end, first = keys[-1], keys[0]
+    keys.append((t + 1.0, [end[1][0], end[1][1] - 4, end[1][2]], end[2]))
+    keys.append((t + 1.1, [first[1][0], first[1][1] - 4, first[1][2]], first[2]))
+    keys.append((t + 2.1, first[1], first[2]))
+    total = t + 2.1
+    shift = entry["phase"] * total
+    start = next(i for i, k in enumerate(keys) if k[0] >= shift)
+    rotated = [(k[0] - keys[start][0], k[1], k[2]) for k in keys[start:]]
+    rotated += [(k[0] + total - keys[start][0], k[1], k[2]) for k in keys[1:start + 1]]
+    return rotated, total
+
+
+def traffic_prefab(bus):
+    """A traffic vehicle: a kinematic body that its lane's animation moves; the scene tags it."""
+    size, centre = ([2.5, 2.9, 10], [0, 1.75, 0]) if bus else ([1.8, 1.3, 4.2], [0, 0.85, 0])
+    return {"object": obj("Bus" if bus else "TrafficCar",
+                          [comp("Rigidbody", isKinematic=True, mass=2000), comp("BoxCollider", size=size, center=centre)],
+                          children=traffic_body([0.8, 0.8, 0.8], bus))}
+
+
+def traffic_object(name, path, entry):
+    keys, total = traffic_loop(path, entry)
+    bus = entry.get("bus", False)
+    paint = [{"path": part, "component": "MeshRenderer", "fields": {"materials": [material(entry["color"])]}}
+             for part in (("Body",) if bus else ("Body", "Top"))]
+    car = {"prefab": f"{PREFABS}/{'Bus' if bus else 'TrafficCar'}.json", "name": "Car", "tag": entry["tag"],
+           "position": r3(keys[0][1]), "euler": [0, round(keys[0][2], 2), 0], "overrides": paint}
+    clip = {"name": "Drive", "length": round(total, 3), "loop": True, "curves": [{
+        "path": "Car", "position": [[round(k[0], 3)] + r3(k[1]) for k in keys],
+        "euler": [[round(k[0], 3), 0, round(k[2], 2), 0] for k in keys]}]}
+    return obj(name, [comp("Animator", clips=[clip])], children=[car])
+
+
+def truck_pieces(level, pose):
+    """The static parts of a prop truck the level's car meets: deck, cab and a loading ramp."""
+    deck_len, ramp_len = 6.6, 9.0
+    g = pose[1] - TRUCK_GROUND
+    pieces = []
+    if level in (1, 3, 6, 7):
+        pieces.append(box_collider("TruckDeck", local_to_world([pose[0], g, pose[2], pose[3]], [0, DECK - 0.5, 0.1]),
+                                   [2.6, 1.0, deck_len], euler=[0, pose[3], 0]))
+        rise = math.degrees(math.atan2(DECK, ramp_len))
+        slope = math.hypot(DECK, ramp_len)
+        centre = local_to_world([pose[0], g, pose[2], pose[3]], [0, DECK / 2 - 0.2, 0.1 - deck_len / 2 - ramp_len / 2])
+        pieces.append(obj("Ramp", [comp("MeshFilter", mesh="Box"),
+                                   comp("MeshRenderer", materials=[material(YELLOW)]), comp("BoxCollider")],
+                          position=centre, euler=[-rise, pose[3], 0], scale=[3.4, 0.4, slope + 0.4]))
+    cab_from = 3.6 if level in (1, 3, 6, 7) else -1.0
+    cab_len = 6.5 - cab_from
+    pieces.append(box_collider("TruckCab", local_to_world([pose[0], g, pose[2], pose[3]], [0, 1.8, cab_from + cab_len / 2]),
+                               [2.6, 3.6, cab_len], euler=[0, pose[3], 0]))
+    if level in (8, 10):
+        pieces.append(shape("Dock", "Box", [0.5, 0.48, 0.45], position=local_to_world([pose[0], g - 1.5, pose[2], pose[3]], [0, 0, 1.5]),
+                            scale=[4, 3, 11], euler=[0, pose[3], 0], collider=True, static=True))
+    return pieces
+
+
+def hurdles(world):
+    paths = {r["name"]: road_path(r) for r in world["roads"]}
+    groups = []
+    for level in range(1, 11):
+        pieces = []
+        entry = world["levels"].get(str(level if level not in (3, 4) else level - 2))
+        if entry and "truck" in entry and level not in (2, 4):
+            pieces += truck_pieces(level, entry["truck"])
+        for i, t in enumerate(world["traffic"]):
+            if level in t["levels"]:
+                pieces.append(traffic_object(f"Traffic{i + 1}", paths[t["road"]], t))
+        groups.append(obj(f"Level{level}", children=pieces))
+    return obj("Hurdles", children=groups)
+
+
+def prop_groups(world):
+    """The prop car groups that stand in the world rather than on the truck."""
+    yard = world["levels"]["6"]["truck"]
+    colours = [[0.75, 0.1, 0.1], [0.1, 0.3, 0.75], [0.9, 0.9, 0.92], [0.12, 0.12, 0.14], [0.85, 0.6, 0.1]]
+
+    def row(name, origin, yaw, count, spacing, active=False):
+        cars = []
+        for i in range(count):
+            dx, dz = yaw_rotate(i * spacing, 0, yaw)
+            cars.append(car_instance(i % CAR_COUNT + 1, name=f"Parked{i + 1}", position=[origin[0] + dx, origin[1], origin[2] + dz],
+                                     yaw=yaw, body=colours[(i * 2) % len(colours)]))
+        return obj(name, children=cars, active=active)
+
+    return obj("PropCars", children=[
+        row("Queue", [yard[0] - 14, 8.17, yard[2] - 14], 0, 4, 3.2),
+        car_group("Spare", [yard[0] + 12, 8.17, yard[2] + 10], None),
+        row("Row", [402, 8.87, 64], 0, 6, 3.0),
+        row("Port", [yard[0] + 14, 8.17, yard[2] - 16], 0, 4, 3.2)])
+
+
+def lifter_points(world):
+    t1 = world["levels"]["1"]["truck"]
+    t6 = world["levels"]["6"]["truck"]
+    target = [LIFT_END[i] + PROBE[i] for i in range(3)]
+    points = []
+    for i in range(8):
+        pose = t6 if i in (1, 7) else t1
+        points.append(box_collider(f"P{i}", local_to_world(pose, target), [1.6, 1.6, 1.6], euler=[0, pose[3], 0],
+                                   tag="LifterPoint", trigger=True, active=False))
+    markers = []
+    for name, pose in (("Indication1", t1), ("Indication2", t1), ("Indication3", t6)):
+        spot = local_to_world(pose, [0, UPPER_DECK - TRUCK_GROUND + 0.8, 0.2])
+        markers.append(shape(name, "Box", GREEN_ZONE, position=spot, scale=[2.6, 1.6, 5], euler=[0, pose[3], 0],
+                             shader="Transparent", shadows=False, active=False, extra=[comp("BlinkEffect")]))
+    return obj("LifterPoints", children=points), obj("Markers", children=markers)
+
+
+def props(world, ground, heights, frame):
+    rng = random.Random(world["props"]["seed"])
+    t = world["terrain"]
+    clearance = world["props"]["clearance"]
+
+    def free_spot():
+        for _ in range(200):
+            x = rng.uniform(t["min"][0] + 10, t["max"][0] - 10)
+            z = rng.uniform(t["min"][1] + 10, t["max"][1] - 10)
+            if in_water(world, x, z, 6) or ground.on_feature(x, z, clearance):
+                continue
+            return x, z
+        return None
+
+    trees = []
+    for i in range(world["props"]["trees"]):
+        spot = free_spot()
+        if spot:
+            x, z = spot
+            trees.append({"prefab": f"{PREFABS}/Tree.json", "name": f"Tree{i + 1}",
+                          "position": r3([x, grid_height(heights, frame, x, z) - 0.1, z]),
+                          "euler": [0, round(rng.uniform(0, 360), 1), 0]})
+    buildings = []
+    palette = [[0.78, 0.74, 0.66], [0.62, 0.66, 0.72], [0.72, 0.52, 0.42], [0.85, 0.85, 0.8]]
+    for i in range(world["props"]["buildings"]):
+        spot = free_spot()
+        if not spot:
+            continue
+        x, z = spot
+        w, d, h = rng.uniform(8, 18), rng.uniform(8, 18), rng.uniform(6, 22)
+        base = min(grid_height(heights, frame, x + dx, z + dz) for dx in (-w / 2, w / 2) for dz in (-d / 2, d / 2))
+        buildings.append(shape(f"Building{i + 1}", "Box", palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
+                               scale=[w, h + 2, d], euler=[0, round(rng.uniform(0, 90), 1), 0], collider=True, static=True))
+    return [obj("Trees", children=trees), obj("Buildings", children=buildings)]
+
+
+# ---- the on-screen layer ------------------------------------------------------------------------
+
+PANEL = [0.07, 0.1, 0.18, 0.94]
+ORANGE = [0.95, 0.6, 0.1, 1]
+BLUE = [0.25, 0.45, 0.8, 1]
+CONTROL = [1, 1, 1, 0.55]
+
+
+def panel(name, title, buttons, ads, extra_children=(), size=(720, 460)):
+    big, smart = ads
+    return obj(name, [rect(size), image(PANEL),
+                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)],
+               [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
+
+
+def driving_control(name, caption, at, anchor, size=(150, 150)):
+    path = f"/Canvas/ControlBt/{name}"
+    glow, paths = noise(path)
+    return obj(name, [rect(size, at, anchor), image(CONTROL), comp("Button"),
+                      comp("TouchInputControl", pressState=True, noise=paths)],
+               glow + [label(caption, 34, size, color=[0.1, 0.1, 0.12, 1])])
+
+
+def hud(world):
+    ads = world["ads"]
+    panels = ads["panels"]
+    home = lambda at: button("Home", "MENU", (200, 80), at, [call("GotoMenu")], BLUE)
+    replay = lambda at: button("Replay", "REPLAY", (200, 80), at, [call("Replay")], ORANGE)
+    slider_glow, slider_noise = noise("/Canvas/LifterSlider")
+    controls = obj("ControlBt", [stretch()], [
+        driving_control("Gas", "GAS", (-110, 130), (1, 0)),
+        driving_control("Brake", "BRAKE", (-290, 110), (1, 0), (140, 140)),
+        driving_control("Right", ">", (290, 110), (0, 0), (140, 140)),
+        driving_control("Left", "<", (110, 110), (0, 0), (140, 140)),
+        button("ChangeCameraButton", "CAM", (100, 100), (-70, -200), [], BLUE, (1, 1),
+               extra=[comp("CameraChangeControl")]),
+        button("Respawn", "RESET", (110, 70), (-70, -300), [call("Respawn")], BLUE, (1, 1), font=24)])
+    controls["scale"] = [0, 0, 0]  # hidden until the level's mode shows it
+    story = lambda name, method: obj(name, [rect((900, 420)), image(PANEL)], [
+        label("MISSION", 48, (860, 80), "Title", at=(0, 160)),
+        obj("Text", [rect((820, 200), (0, 20)), text("", 30, alignment="UpperLeft"),
+                     comp("TextReading", thisText=f"/Canvas/{name}/Text")]),
+        button("Start", "START", (260, 90), (0, -150), [call(method)], ORANGE, font=40)], active=False)
+    bar = obj("ParkingBar", [rect((420, 46), (0, -140), (0.5, 1)), image([0, 0, 0, 0.6], raycast=False),
+                             comp("ParkingBar", speed=world.get("parkingSpeed", 0.5), inner="/Canvas/ParkingBar/Frame/Fill")], [
+        obj("Frame", [rect((400, 30))], [
+            obj("Fill", [rect((400, 30), (-200, 0), pivot=(0, 0.5)), image([0.25, 0.95, 0.35, 1], raycast=False)],
+                position=None, scale=[0, 1, 1])]),
+        label("PARKING", 24, (400, 30))], active=False)
+    return obj("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=0)], [
+        obj("TouchPad", [stretch(), image([1, 1, 1, 0.01]),
+                         comp("MyTouchPad", target="/DummyTruck", orbitXSpeed=12, orbitYSpeed=8, minOrbitY=-5, maxOrbitY=45)],
+            active=False),
+        obj("Map", [rect((230, 230), (20, -20), (0, 1), (0, 1)), comp("CameraView", camera="/Cameras/MapCamera"),
+                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140)],
+            [obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
+        controls,
+        button("CarSwitchButton", "DRIVE", (180, 90), (-140, 60), [call("ChangeControllesToCar")], ORANGE, (1, 0.5)) |
+        {"scale": [0, 0, 0]},
+        obj("LifterSlider", [rect((90, 360), (-110, 0), (1, 0.5)), image([0, 0, 0, 0.45]),
+                             comp("Slider", direction="BottomToTop", value=0.5, handleRect="/Canvas/LifterSlider/Handle",
+                                  onValueChanged=[call("LifterController")]),
+                             comp("TouchInputControl", noise=slider_noise), comp("PointerDownCheck", pressState=True)],
+            slider_glow + [obj("Handle", [rect((110, 70)), image([0.3, 0.95, 0.4, 1], raycast=False)])], active=False),
+        obj("HeliUI", [rect((300, 120), (0, 90), (0.5, 0)), image([0, 0, 0, 0.3])],
+            [label("HELICOPTER", 28, (300, 60))], active=False),
+        obj("Caminfo", [rect((560, 60), (0, 150), (0.5, 0))], [label("Drag the screen to look around", 26, (560, 60))],
+            active=False),
+        bar,
+        obj("Timebg", [rect((200, 64), (0, -20), (0.5, 1), (0.5, 1)), image([0, 0, 0, 0.55], raycast=False),
+                       comp("Timer", timerText="/Canvas/Timebg/Time")],
+            [obj("Time", [rect((200, 64)), text("0:0", 40)])], active=False),
+        button("Pause", "II", (90, 90), (-70, -70), [call("Pause")], BLUE, (1, 1), font=40, active=False),
+        story("StoryPanel", "StartLevel"),
+        story("StoryPanel1", "StartLevel1"),
+        panel("PausePanel", "PAUSED", [button("Resume", "RESUME", (220, 80), (-240, -120), [call("Resume")], ORANGE),
+                                       replay((0, -120)), home((240, -120))], panels["PausePanel"]),
+        panel("GameOverPanel", "CRASHED", [replay((-240, -120)),
+                                           button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE),
+                                           home((240, -120))], panels["GameOverPanel"]),
+        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"]),
+        panel("LevelCompletePanel", "", [button("Next", "NEXT", (200, 80), (-240, -120), [call("NextLevel")], ORANGE),
+                                         replay((0, -120)), home((240, -120))], panels["LevelCompletePanel"],
+              [label("LEVEL COMPLETE", 50, (680, 90), "Complete", at=(0, 40)),
+               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False)]),
+        panel("GameCompletePanel", "ALL LEVELS DONE", [button("Next", "NEXT", (200, 80), (-130, -120), [call("NextLevel")], ORANGE),
+                                                       home((130, -120))], panels["GameCompletePanel"]),
+        obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
+                       comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
+        obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
+
+
+# ---- the whole scene ----------------------------------------------------------------------------
+
+def cameras(world):
+    t1 = world["levels"]["1"]["truck"]
+    lifter_at = local_to_world(t1, [0, 6, -18])
+    rain = obj("Rain", [comp("ParticleSystem", shape="Box", boxSize=[60, 1, 60], emissionRate=900, startLifetime=1.2,
+                             startSpeed=0, startSize=0.06, endSize=0.06, gravity=[0, -22, 0], maxParticles=1400,
+                             startColor=[0.7, 0.75, 0.85, 0.7], endColor=[0.7, 0.75, 0.85, 0.5])],
+               position=[0, 14, 10], active=False)
+    return obj("Cameras", children=[
+        obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", target="/ParkingPoint", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
+                     comp("AudioListener")], position=local_to_world(world["levels"]["1"]["start"] + [180], [0, 3, -7]),
+            euler=[12, 180, 0], children=[rain]),
+        obj("HeliCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800)], position=[0, 60, 0],
+            euler=[30, 0, 0], active=False),
+        obj("LifterCam", [comp("Camera", depth=1, fieldOfView=60, farClipPlane=1800)], position=lifter_at,
+            euler=[0, t1[3], 0], active=False),
+        obj("MapCamera", [comp("Camera", depth=-1, orthographic=True, orthographicSize=70, renderToTexture=True,
+                               farClipPlane=400)], position=[0, 140, 0], euler=[90, 0, 0])])
+
+
+def scene(world, heights, frame):
+    ground = Ground(world)
+    t1 = world["levels"]["1"]["truck"]
+    _, centre = terrain_mesh(heights, frame)
+    areas, roads = ground_objects(world)
+    points, markers = lifter_points(world)
+    heli_pad = [-318, 0.05, -160]
+    controller = comp("PG03GamePlay", **{
+        "Caminfo": "/Canvas/Caminfo", "mCam": "/Cameras/MCam", "heliCam": "/Cameras/HeliCam",
+        "lifterCam": "/Cameras/LifterCam", "touchPad": "/Canvas/TouchPad", "map": "/Canvas/Map",
+        "controlBt": "/Canvas/ControlBt", "carSwitchButton": "/Canvas/CarSwitchButton",
+        "lifterIndicationCollider": "/Markers/Indication1", "lifterIndicationCollider2": "/Markers/Indication2",
+        "lifterIndicationCollider3": "/Markers/Indication3", "heliUI": "/Canvas/HeliUI",
+        "lifterSlider": "/Canvas/LifterSlider", "truck": "/Truck", "heli": "/Heli", "dummyTruck": "/DummyTruck",
+        "dummyHeli": "/DummyHeli", "parkingPoint": "/ParkingPoint", "water": "/Water", "rain": "/Cameras/MCam/Rain",
+        "normalLight": "/NormalLight", "rainLight": "/RainLight", "parkingBar": "/Canvas/ParkingBar",
+        "storyPanel": "/Canvas/StoryPanel", "storyPanel1": "/Canvas/StoryPanel1", "pausePanel": "/Canvas/PausePanel",
+        "gameOverPanel": "/Canvas/GameOverPanel", "timeOverPanel": "/Canvas/TimeOverPanel",
+        "levelCompletePanel": "/Canvas/LevelCompletePanel", "gameCompletePanel": "/Canvas/GameCompletePanel",
+        "Timebg": "/Canvas/Timebg", "pause": "/Canvas/Pause",
+        "levelHurdles": [f"/Hurdles/Level{n}" for n in range(1, 11)],
+        "cars": [f"/Cars/Car{n}" for n in range(1, CAR_COUNT + 1)],
+        "dummyLifterCars": ["/PropCars/Queue", "/DummyTruck/LowerDeck", "/PropCars/Spare", "/PropCars/Row",
+                            "/DummyTruck/Arm/Lifted", "/DummyTruck/Arm/Lifted2", "/PropCars/Port", "/DummyTruck/UpperDeck"],
+        "lifterPoints": [f"/LifterPoints/P{i}" for i in range(8)],
+        "varloIcnAd": ["/Canvas/AdIcon"],
+        "clselvel": ["/Clsel"],
+        "rainSky": {"shader": "Skybox", "floats": {"_Exposure": 1, "_Rotation": 0},
+                    "colors": {"_SkyTint": [0.2, 0.22, 0.28, 1], "_HorizonColor": [0.36, 0.38, 0.44, 1],
+                               "_GroundColor": [0.16, 0.16, 0.18, 1]}},
+        "lifterAnimator": "/DummyTruck", "slider": "/Canvas/LifterSlider",
+        "timerScript": "/Canvas/Timebg", "fadeScript": "/Canvas/Fade"})
+    settings = obj("Settings", [
+        comp("RenderSettings", skybox={"shader": "Skybox", "floats": {"_Exposure": 1, "_Rotation": 0}},
+             ambientLight=[0.42, 0.44, 0.5], fog=True, fogColor=[0.72, 0.8, 0.88], fogStartDistance=180,
+             fogEndDistance=1100),
+        comp("VehicleSettings", inputRiseRate=2.5, inputFallRate=5)])
+    objects = [
+        settings,
+        obj("VarloAds", [comp("VarloAds", userConsent=True), comp("PlayerPrefManager")]),
+        obj("BannerAd", [comp("ShowSmartBanner", sceneIndex=world["ads"]["smartBanner"])]),
+        obj("GamePlay", [controller]),
+        obj("NormalLight", [comp("Light", type="Directional", color=[1, 0.95, 0.86], intensity=1.1, shadows=True)],
+            euler=[48, -35, 0]),
+        obj("RainLight", [comp("Light", type="Directional", color=[0.55, 0.6, 0.75], intensity=0.55)],
+            euler=[62, 20, 0], active=False),
+        cameras(world),
+        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/Terrain.json"),
+                        comp("MeshRenderer", isStatic=True, materials=[material([0.36, 0.55, 0.27])]),
+                        comp("MeshCollider")], position=centre),
+        obj("Areas", children=areas),
+        obj("Roads", children=roads),
+        water_object(world),
+        obj("Cars", children=[player_car(n) for n in range(1, CAR_COUNT + 1)]),
+        {"prefab": f"{PREFABS}/Truck.json", "name": "Truck", "active": False,
+         "position": r3(world["levels"]["5"]["start"]), "euler": [0, -90, 0]},
+        {"prefab": f"{PREFABS}/Helicopter.json", "name": "Heli", "position": r3([heli_pad[0] - 30, 0.05, heli_pad[2]]),
+         "euler": [-90, 0, 0], "components": [comp("CollisionScript")]},
+        {"prefab": f"{PREFABS}/LifterTruck.json", "name": "DummyTruck", "position": r3(t1[:3]), "euler": [0, t1[3], 0]},
+        {"prefab": f"{PREFABS}/Helicopter.json", "name": "DummyHeli", "position": r3(heli_pad), "euler": [-90, 0, 0]},
+        {"prefab": f"{PREFABS}/ParkingBay.json", "name": "ParkingPoint",
+         "position": r3(world["levels"]["1"]["bay"]), "euler": [0, 0, 0]},
+        hurdles(world),
+        prop_groups(world),
+        points, markers,
+        obj("Clsel", children=[shape(f"Cone{i + 1}", "Cylinder", [0.95, 0.4, 0.1], position=[-330 + i * 3, 0.45, -118],
+                                     scale=[0.5, 0.4, 0.5], collider=False) for i in range(4)]),
+        obj("TypingSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Typing.wav", loop=True, playOnAwake=False, volume=0.5)]),
+        obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
+        obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
+        hud(world),
+    ] + props(world, ground, heights, frame)
+    return {"scene": "GamePlay",
+            "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",
+            "objects": objects}
+
+
+# ---- sounds -------------------------------------------------------------------------------------
+
+def tone_wav(kind):
+    """A short mono 16-bit sound: typing clicks, an alarm beep or a motor hum."""
+    import io
+    import struct
+    import wave
+    rate = 22050
+    samples = []
+    if kind == "Typing":
+        for i in range(int(rate * 0.14)):
+            t = i / rate
+            samples.append(0.5 * math.exp(-t * 90) * math.sin(2 * math.pi * 1800 * t) if t < 0.05 else 0.0)
+    elif kind == "TimeAlert":
+        for i in range(int(rate * 0.5)):
+            t = i / rate
+            samples.append(0.4 * math.sin(2 * math.pi * 880 * t) if t < 0.25 else 0.0)
+    else:
+        for i in range(int(rate * 1.0)):
+            t = i / rate
+            samples.append(0.3 * (math.sin(2 * math.pi * 70 * t) + 0.5 * math.sin(2 * math.pi * 140 * t)) / 1.5)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32767)) for s in samples))
+    return buffer.getvalue()
+
+
+# ---- output -------------------------------------------------------------------------------------
+
+def dumps(data):
+    return json.dumps(data, separators=(",", ":")) + "\n"
+
+
+def pretty(data):
+    return json.dumps(data, indent=1) + "\n"
+
+
+def outputs(world):
+    """Every file this script writes: path relative to assets/ -> bytes."""
+    ground = Ground(world)
+    heights, frame = terrain_grid(world, ground)
+    mesh, _ = terrain_mesh(heights, frame)
+    files = {f"{MESHES}/Terrain.json": dumps(mesh).encode()}
+    for road in world["roads"]:
+        files[f"{MESHES}/{road['name']}.json"] = dumps(road_mesh(road)).encode()
+    files[f"{PREFABS}/LifterTruck.json"] = pretty(lifter_truck_prefab()).encode()
+    files[f"{PREFABS}/Truck.json"] = pretty(drive_truck_prefab()).encode()
+    files[f"{PREFABS}/ParkingBay.json"] = pretty(parking_bay_prefab()).encode()
+    files[f"{PREFABS}/Helicopter.json"] = pretty(helicopter_prefab()).encode()
+    files[f"{PREFABS}/Tree.json"] = pretty(tree_prefab()).encode()
+    files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
+    files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
+    files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
+    for kind in ("Typing", "TimeAlert", "Lifter"):
+        files[f"{PREFABS}/sounds/{kind}.wav"] = tone_wav(kind)
+    return files
+
+
+def load_world(path=HERE / "world.json"):
+    with open(path) as f:
+        return json.load(f)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="exit 1 when an output differs from the files")
+    args = parser.parse_args()
+    world = load_world()
+    faults = check_world(world)
+    if faults:
+        print("\n".join(faults), file=sys.stderr)
+        return 1
+    differs = []
+    for relative, data in outputs(world).items():
+        path = ASSETS / relative
+        if path.exists() and path.read_bytes() == data:
+            continue
+        differs.append(relative)
+        if not args.check:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+    if args.check and differs:
+        print("out of date: " + ", ".join(differs), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
