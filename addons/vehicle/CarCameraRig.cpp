@@ -1,6 +1,7 @@
 #include "addons/vehicle/CarCameraRig.h"
 
 #include <cmath>
+#include <vector>
 
 #include "addons/vehicle/CarController.h"
 #include "engine/core/Scene.h"
@@ -35,24 +36,34 @@ engine::GameObject* CarCameraRig::Followed() const {
         if (car->driveInput) return &car->gameObject();
     }
     engine::GameObject* authored = target.Get();
-    return authored && authored->activeInHierarchy() ? authored : nullptr;
+    if (authored && authored->activeInHierarchy()) return authored;
+    const std::vector<CarController*> active = engine::FindObjectsOfType<CarController>();
+    return active.empty() ? nullptr : &active.front()->gameObject();
+}
+
+const CarCameraRig& CarCameraRig::DistancesFor(const engine::GameObject& followed) const {
+    for (const CarCameraRig* own : followed.GetComponents<CarCameraRig>()) {
+        if (own != this && !own->enabled()) return *own;
+    }
+    return *this;
 }
 
 void CarCameraRig::Desired(const engine::GameObject& followed, Vec3& position, Quat& rotation) const {
     const engine::Transform& car = followed.transform();
     const Vec3 carPosition = car.position();
+    const CarCameraRig& own = DistancesFor(followed);
     if (view == 2) {
-        position = car.TransformPoint(bonnetOffset);
+        position = car.TransformPoint(own.bonnetOffset);
         rotation = car.rotation();
         return;
     }
     const bool high = view == 1;
-    const float distance = high ? highDistance : behindDistance;
-    const float height = high ? highHeight : behindHeight;
+    const float distance = high ? own.highDistance : own.behindDistance;
+    const float height = high ? own.highHeight : own.behindHeight;
     const float yaw = glm::radians(yaw_);
     const Vec3 heading(std::sin(yaw), 0, std::cos(yaw));
     position = carPosition - heading * distance + Vec3(0, height, 0);
-    const Vec3 look = carPosition + Vec3(0, lookHeight, 0) - position;
+    const Vec3 look = carPosition + Vec3(0, own.lookHeight, 0) - position;
     rotation = glm::length(look) > 1e-4f ? glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)) : Quat(1, 0, 0, 0);
 }
 
@@ -99,7 +110,8 @@ void CarCameraRig::LateUpdate() {
     const Vec3 now = transform().position();
     transform().SetPosition(now + (position - now) * blend);
     // Face the car from where the camera is now, so it never loses sight of it.
-    const Vec3 look = followed->transform().position() + Vec3(0, lookHeight, 0) - transform().position();
+    const Vec3 look = followed->transform().position() + Vec3(0, DistancesFor(*followed).lookHeight, 0) -
+                      transform().position();
     if (glm::length(look) > 1e-4f) transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)));
 }
 

@@ -10,9 +10,15 @@ namespace vehicle {
 class CarController;
 
 // The driving camera: moves its object (which carries the Camera, or has it as a child) after
-// the driven vehicle, the one whose drive-input flag is on, or else `target`. Three views:
-// 0 behind, 1 high behind, 2 bonnet; the camera-change control (or the C key) cycles them.
-// It follows with scaled time, so it stands still while the game is paused.
+// the driven vehicle (the one whose drive-input flag is on), else `target` while it is active,
+// else the first active vehicle, so a staged car is followed before its drive input is on.
+// Three views: 0 behind, 1 high behind, 2 bonnet; the camera-change control (or the C key)
+// cycles them. It follows with scaled time, so it stands still while the game is paused.
+//
+// Follow distances per vehicle: a vehicle may carry a CarCameraRig of its own, switched off.
+// While the camera follows that vehicle it takes the distances, heights,
+// bonnet offset and look height from it (a long truck wants the camera
+// further back than a car); other vehicles get the camera's own.
 class CarCameraRig : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;  // followed when no vehicle is driven
@@ -32,6 +38,8 @@ public:
     void NextView();
     // Returns the object followed now, or nullptr.
     engine::GameObject* Followed() const;
+    // The switched-off rig on `followed` that carries its follow distances, else this rig.
+    const CarCameraRig& DistancesFor(const engine::GameObject& followed) const;
     // Puts the camera in its place at once, without easing.
     void Snap();
 

@@ -571,7 +571,10 @@ def drive_truck_prefab():
              wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6,
              maxMotorForce=26000, maxBrakeForce=30000, maxReverseForce=14000, topSpeed=70, reverseSpeed=15,
              maxSteerAngle=32, highSpeedSteerAngle=10),
-        comp("CollisionScript"), comp("ParticlesOnOff")],
+        comp("CollisionScript"), comp("ParticlesOnOff"),
+        # Its own follow distances for the driving camera: 13 m of truck want it further back.
+        comp("CarCameraRig", enabled=False, behindDistance=15, behindHeight=5, highDistance=22, highHeight=9.5,
+             bonnetOffset=[0, 1.9, 6.3], lookHeight=1.5)],
         children=[visual, obj("Wheels", children=wheel_objects),
                   obj("Particles", [comp("ParticleSystem", emissionRate=14, startSpeed=1.5, startSize=0.4, endSize=1.4,
                                          startColor=[0.35, 0.35, 0.35, 0.5], endColor=[0.5, 0.5, 0.5, 0])],
@@ -622,8 +625,17 @@ def parking_bay_prefab():
               shadows=False, extra=[comp("BlinkEffect")])])}
 
 
-def helicopter_prefab():
+# How far the prop helicopter's airframe hovers above the point the level places it at: the
+# level 8 car starts with that point a few metres behind it, where the driving camera waits, so a
+# helicopter sitting on the point would fill the start view.
+HOVER = 9.0
+
+
+def helicopter_prefab(hover=0.0):
     # Built lying with its up axis along +z (the scene stands it up with a pitch of -90).
+    if hover:
+        return {"object": obj("Helicopter", children=[
+            obj("Airframe", position=[0, 0, hover], children=helicopter_prefab()["object"]["children"])])}
     return {"object": obj("Helicopter", children=[
         shape("Cabin", "Sphere", [0.85, 0.2, 0.15], position=[0, 0, 1.2], scale=[2.2, 4.2, 2.2]),
         shape("Tail", "Box", [0.85, 0.2, 0.15], position=[0, -4.2, 1.5], scale=[0.4, 5, 0.5]),
@@ -913,9 +925,6 @@ def hud(world):
                 position=None, scale=[0, 1, 1])]),
         label("PARKING", 24, (400, 30))], active=False)
     return obj("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=0)], [
-        obj("TouchPad", [stretch(), image([1, 1, 1, 0.01]),
-                         comp("MyTouchPad", target="/DummyTruck", orbitXSpeed=12, orbitYSpeed=8, minOrbitY=-5, maxOrbitY=45)],
-            active=False),
         obj("Map", [rect((230, 230), (20, -20), (0, 1), (0, 1)), comp("CameraView", camera="/Cameras/MapCamera"),
                     comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140)],
             [obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
@@ -957,6 +966,14 @@ def hud(world):
 
 # ---- the whole scene ----------------------------------------------------------------------------
 
+def touch_pad():
+    """The lifter camera's drag area: a screen-wide canvas of its own under the camera, below the
+    HUD's canvas, so a drag on it reaches the camera's MyTouchPad (handlers are looked up from the
+    object hit towards its parents) and turns the camera itself."""
+    return obj("TouchPad", [comp("RectTransform"), comp("Canvas", sortingOrder=-1), image([1, 1, 1, 0.01])],
+               active=False)
+
+
 def cameras(world):
     t1 = world["levels"]["1"]["truck"]
     lifter_at = local_to_world(t1, [0, 6, -18])
@@ -965,13 +982,15 @@ def cameras(world):
                              startColor=[0.7, 0.75, 0.85, 0.7], endColor=[0.7, 0.75, 0.85, 0.5])],
                position=[0, 14, 10], active=False)
     return obj("Cameras", children=[
-        obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", target="/ParkingPoint", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
+        obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
                      comp("AudioListener")], position=local_to_world(world["levels"]["1"]["start"] + [180], [0, 3, -7]),
             euler=[12, 180, 0], children=[rain]),
         obj("HeliCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800)], position=[0, 60, 0],
             euler=[30, 0, 0], active=False),
-        obj("LifterCam", [comp("Camera", depth=1, fieldOfView=60, farClipPlane=1800)], position=lifter_at,
-            euler=[0, t1[3], 0], active=False),
+        obj("LifterCam", [comp("Camera", depth=1, fieldOfView=60, farClipPlane=1800),
+                          comp("MyTouchPad", target="/DummyTruck", orbitXSpeed=12, orbitYSpeed=8, minOrbitY=-5,
+                               maxOrbitY=45)],
+            [touch_pad()], position=lifter_at, euler=[0, t1[3], 0], active=False),
         obj("MapCamera", [comp("Camera", depth=-1, orthographic=True, orthographicSize=70, renderToTexture=True,
                                farClipPlane=400)], position=[0, 140, 0], euler=[90, 0, 0])])
 
@@ -985,7 +1004,7 @@ def scene(world, heights, frame):
     heli_pad = [-318, 0.05, -160]
     controller = comp("PG03GamePlay", **{
         "Caminfo": "/Canvas/Caminfo", "mCam": "/Cameras/MCam", "heliCam": "/Cameras/HeliCam",
-        "lifterCam": "/Cameras/LifterCam", "touchPad": "/Canvas/TouchPad", "map": "/Canvas/Map",
+        "lifterCam": "/Cameras/LifterCam", "touchPad": "/Cameras/LifterCam/TouchPad", "map": "/Canvas/Map",
         "controlBt": "/Canvas/ControlBt", "carSwitchButton": "/Canvas/CarSwitchButton",
         "lifterIndicationCollider": "/Markers/Indication1", "lifterIndicationCollider2": "/Markers/Indication2",
         "lifterIndicationCollider3": "/Markers/Indication3", "heliUI": "/Canvas/HeliUI",
@@ -1035,7 +1054,7 @@ def scene(world, heights, frame):
         {"prefab": f"{PREFABS}/Helicopter.json", "name": "Heli", "position": r3([heli_pad[0] - 30, 0.05, heli_pad[2]]),
          "euler": [-90, 0, 0], "components": [comp("CollisionScript")]},
         {"prefab": f"{PREFABS}/LifterTruck.json", "name": "DummyTruck", "position": r3(t1[:3]), "euler": [0, t1[3], 0]},
-        {"prefab": f"{PREFABS}/Helicopter.json", "name": "DummyHeli", "position": r3(heli_pad), "euler": [-90, 0, 0]},
+        {"prefab": f"{PREFABS}/HoverHelicopter.json", "name": "DummyHeli", "position": r3(heli_pad), "euler": [-90, 0, 0]},
         {"prefab": f"{PREFABS}/ParkingBay.json", "name": "ParkingPoint",
          "position": r3(world["levels"]["1"]["bay"]), "euler": [0, 0, 0]},
         hurdles(world),
@@ -1105,6 +1124,7 @@ def outputs(world):
     files[f"{PREFABS}/Truck.json"] = pretty(drive_truck_prefab()).encode()
     files[f"{PREFABS}/ParkingBay.json"] = pretty(parking_bay_prefab()).encode()
     files[f"{PREFABS}/Helicopter.json"] = pretty(helicopter_prefab()).encode()
+    files[f"{PREFABS}/HoverHelicopter.json"] = pretty(helicopter_prefab(HOVER)).encode()
     files[f"{PREFABS}/Tree.json"] = pretty(tree_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()

@@ -276,6 +276,28 @@ TEST_F(CarControllerTest, CameraFollowsTheDrivenVehicleInThreeViews) {
     EXPECT_LT(glm::length(truck.transform().position() - camera.transform().position()), rig.behindDistance + 4.0f);
 }
 
+// A vehicle's own switched-off rig gives its follow distances; with nothing driven and the
+// authored target gone, the camera still follows the vehicle standing in the scene.
+TEST_F(CarControllerTest, CameraTakesEachVehiclesOwnDistancesAndFollowsAStagedVehicle) {
+    CarCameraRig& rig = Get<CarCameraRig>("/MainCamera");
+    GameObject& camera = Object("/MainCamera");
+    GameObject& truck = Object("/Truck");
+    CarCameraRig& own = truck.AddComponent<CarCameraRig>();
+    own.SetEnabled(false);
+    own.behindDistance = 14.0f;
+    own.behindHeight = 4.5f;
+    Object("/Car").SetActive(false);
+    RunFrames(2, kDt);
+    ASSERT_EQ(rig.Followed(), &truck) << "the only vehicle left, though nobody drives it";
+    const Vec3 offset = camera.transform().position() - truck.transform().position();
+    EXPECT_NEAR(offset.y, 4.5f, 0.3f);
+    EXPECT_NEAR(glm::length(Vec3(offset.x, 0, offset.z)), 14.0f, 0.3f);
+    Object("/Truck").SetActive(false);
+    RunFrames(1, kDt);
+    EXPECT_EQ(rig.Followed(), nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 TEST_F(CarControllerTest, WheelVisualsStayAtTheirCorners) {
     CarController& car = Drive("Car");
     car.SetInputOverride(1, 0, 0.5f);

@@ -1,10 +1,12 @@
 // Levels played to a win: a driver steers the level's vehicle along its road in its own lane,
 // past the traffic, to the bay, where the parking bar fills and the level completes. Level 1
-// ends up the ramp on the lifter truck's deck; level 5 takes the lifter truck through the storm.
+// ends up the ramp on the lifter truck's deck; level 5 takes the lifter truck through the storm;
+// level 8 winds down from the lookout to the depot.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,10 @@ struct DriveCase {
     Vec3 bay;
     float cruise;          // m/s on the road
     float minimumHeight;   // the parked vehicle stands at least this high (a truck deck)
+    int lockBefore, lockAfter;  // "LevelLock" before the drive and after the win
 };
+
+void PrintTo(const DriveCase& c, std::ostream* out) { *out << c.name; }
 
 // The road's centre line as its mesh lays it, moved into the right lane, then the approach.
 std::vector<Vec3> Lane(const DriveCase& c) {
@@ -85,7 +90,7 @@ class LevelDriveTest : public WorldFixture, public ::testing::WithParamInterface
 
 TEST_P(LevelDriveTest, DrivingToTheBayParksTheVehicleAndWinsTheLevel) {
     const DriveCase& c = GetParam();
-    engine::Prefs::SetInt("LevelLock", c.level);
+    engine::Prefs::SetInt("LevelLock", c.lockBefore);
     Stage(c.level);
     RunSeconds(1);
     Call(Play(), "StartLevel");
@@ -105,7 +110,7 @@ TEST_P(LevelDriveTest, DrivingToTheBayParksTheVehicleAndWinsTheLevel) {
     EXPECT_FALSE(Manager::Instance().gameOver) << "crashed or drowned at " << at.x << ", " << at.y << ", " << at.z;
     EXPECT_TRUE(Logged("debug Sucess"));
     EXPECT_TRUE(Object("/Canvas/LevelCompletePanel").activeSelf());
-    EXPECT_EQ(engine::Prefs::GetInt("LevelLock"), c.level + 1);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelLock"), c.lockAfter);
     // Parked: some part of the vehicle inside the bay, standing on what carries it.
     EXPECT_LT(Flat(at, c.bay), 8.0f);
     EXPECT_GT(at.y, c.minimumHeight);
@@ -115,10 +120,14 @@ TEST_P(LevelDriveTest, DrivingToTheBayParksTheVehicleAndWinsTheLevel) {
 const DriveCase kDrives[] = {
     // The lane begins behind the start; the truck's deck is 1.55 m up at the harbour.
     {"Level1UpTheRampOntoTheLifterTruck", 1, "HillRoad", 2, {-330.0f, 0.05f, -132.09f},
-     {-344.22f, 2.241f, -132.073f}, 9.0f, 1.35f},
+     {-344.22f, 2.241f, -132.073f}, 9.0f, 1.35f, 1, 2},
     // The truck starts facing the sea and turns round onto the coast road.
     {"Level5TheLifterTruckThroughTheStorm", 5, "CoastRoad", 0, {405.0f, 8.17f, -95.92f},
-     {432.28f, 8.87f, -95.92f}, 11.0f, 8.0f},
+     {432.28f, 8.87f, -95.92f}, 11.0f, 8.0f, 5, 6},
+    // Down from the lookout under the prop helicopter, round the hill to the depot; the lock
+    // stays at the last level the selection offers.
+    {"Level8DownFromTheLookoutToTheDepot", 8, "LookoutRoad", 2, {933.0f, 6.75f, 160.0f},
+     {941.16f, 7.89f, 159.7f}, 9.0f, 6.0f, 7, 7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDriveTest, ::testing::ValuesIn(kDrives),

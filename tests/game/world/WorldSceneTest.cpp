@@ -2,11 +2,13 @@
 // where the level's table puts it, and the lifter carries its car into the lifter target.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "addons/vehicle/CarController.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
 #include "tests/game/world/WorldFixture.h"
@@ -22,6 +24,7 @@ struct LevelCase {
     Vec3 bay;      // where the parking target stands; unused on the lifter levels
     bool lifter;   // the level is played with the lifter, the player's car stays hidden
 };
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << "level " << c.level; }
 
 const LevelCase kLevels[] = {
     {1, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, false},
@@ -91,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, WorldLevelTest, ::testing::ValuesIn(kLevels)
                              return "Level" + std::to_string(info.param.level);
                          });
 
-TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPoint) {
+TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPointAndWinsTheLevel) {
+    engine::Prefs::SetInt("LevelLock", 2);
     Stage(2);
     Call(Play(), "StartLevel1");
     RunFrames(1);
@@ -103,8 +107,91 @@ TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPoint) {
     EXPECT_TRUE(RunUntil([] { return Manager::Instance().levelComplete; }, 8));
     EXPECT_TRUE(Logged("debug complete"));
     EXPECT_TRUE(Object("/DummyTruck/RotateCam").activeSelf());
+    // The lifter's probe stays in the target marker: the car-switch button shows.
+    RunFrames(3);
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    // The fly-around shot, then the result.
+    EXPECT_FALSE(Object("/Canvas/LevelCompletePanel").activeSelf());
+    RunSeconds(6.1);
+    EXPECT_TRUE(Object("/Canvas/LevelCompletePanel").activeSelf());
+    EXPECT_EQ(engine::Prefs::GetInt("LevelLock"), 3);
     EXPECT_EQ(Errors(), "");
 }
+
+TEST_F(WorldSceneTest, ADragOnTheTouchPadTurnsTheLifterCamera) {
+    Stage(2);
+    Call(Play(), "StartLevel1");
+    RunFrames(1);
+    engine::GameObject& camera = Object("/Cameras/LifterCam");
+    engine::GameObject& pad = *Play().touchPad;
+    ASSERT_TRUE(pad.activeInHierarchy());
+    // A spot of the screen that no control covers.
+    const engine::Vec2 from = engine::Canvas::ScreenSize() * engine::Vec2(0.4f, 0.55f);
+    ASSERT_EQ(events->Raycast(from), &pad);
+    const float pitchBefore = camera.transform().eulerAngles().x;
+    events->Deliver({engine::PointerAction::Kind::Down, 0, from});
+    for (int step = 1; step <= 30; ++step) {
+        events->Deliver({engine::PointerAction::Kind::Move, 0, from - engine::Vec2(0, 8.0f * step)});
+        RunFrames(1);
+    }
+    events->Deliver({engine::PointerAction::Kind::Up, 0, from - engine::Vec2(0, 240)});
+    const float pitchAfter = camera.transform().eulerAngles().x;
+    EXPECT_GT(std::abs(std::remainder(pitchAfter - pitchBefore, 360.0f)), 1.0f) << "the camera did not pitch";
+    // Still facing the prop truck in yaw.
+    const Vec3 toTruck = Object("/DummyTruck").transform().position() - camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(forward.x, 0, forward.z)), glm::normalize(Vec3(toTruck.x, 0, toTruck.z))),
+              0.999f);
+    EXPECT_EQ(pad.transform().localEulerAngles(), Vec3(0, 0, 0)) << "the pad itself must not turn";
+    EXPECT_EQ(Errors(), "");
+}
+
+// Before the briefing closes (no drive input yet) the driving camera already waits behind the
+// staged vehicle, at that vehicle's own distances, with a clear line of sight to it.
+struct CameraCase {
+    int level;
+    float distance, height;
+};
+void PrintTo(const CameraCase& c, std::ostream* out) {
+    *out << "level " << c.level << ", " << c.distance << " m back, " << c.height << " m up";
+}
+
+class WorldCameraTest : public WorldFixture, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(WorldCameraTest, TheDrivingCameraWaitsBehindTheStagedVehicle) {
+    const CameraCase& c = GetParam();
+    Stage(c.level);
+    RunFrames(2);
+    engine::GameObject& vehicle = *Play().mainPlayer;
+    const Vec3 at = vehicle.transform().position();
+    const Vec3 camera = Object("/Cameras/MCam").transform().position();
+    const Vec3 offset = camera - at;
+    EXPECT_NEAR(Horizontal(camera, at), c.distance, 0.5f);
+    EXPECT_NEAR(offset.y, c.height, 0.5f);
+    EXPECT_LT(glm::dot(offset, vehicle.transform().forward()), 0.0f) << "not behind";
+    // Nothing stands between the camera and the vehicle: the prop helicopter of the later
+    // levels is kept clear of the sight line (its airframe is at least 3 m away from it).
+    engine::GameObject& heli = Object("/DummyHeli");
+    if (heli.activeInHierarchy()) {
+        const Vec3 airframe = Object("/DummyHeli/Airframe").transform().position();
+        const Vec3 look = at + Vec3(0, 1, 0);
+        const float t = std::clamp(glm::dot(airframe - camera, look - camera) / glm::dot(look - camera, look - camera),
+                                   0.0f, 1.0f);
+        EXPECT_GT(glm::length(camera + (look - camera) * t - airframe), 3.0f);
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+const CameraCase kCameras[] = {
+    {1, 7.5f, 2.8f},
+    {5, 15.0f, 5.0f},  // the lifter truck's own distances
+    {8, 7.5f, 2.8f},   // the prop helicopter hangs just behind the start
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, WorldCameraTest, ::testing::ValuesIn(kCameras),
+                         [](const ::testing::TestParamInfo<CameraCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 TEST_F(WorldSceneTest, TheStormLevelsTurnOnRainStormLightAndStormSky) {
     Stage(9);
@@ -138,6 +225,7 @@ struct LossCase {
     bool intoTraffic;
     Vec3 spot;  // used when not into traffic
 };
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
 
 class WorldLossTest : public WorldFixture, public ::testing::WithParamInterface<LossCase> {};
 
