@@ -140,8 +140,15 @@ bool SceneManager::Switch(std::unique_ptr<Scene> next) {
     }
     active_ = std::move(next);
     active_->isLoaded_ = true;
-    // Every Awake and OnEnable of the scene runs here; Start waits for the start phase.
-    for (std::size_t i = 0; i < active_->roots_.size(); ++i) engine.ActivateTree(*active_->roots_[i]);
+    // Every Awake and OnEnable of the scene runs here; Start waits for the start phase. The roots
+    // are taken first: a root that moves itself to the persistent scene or is destroyed while it
+    // wakes up must not make the loop skip or lose the roots after it.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(active_->roots_.size());
+    for (const auto& root : active_->roots_) roots.emplace_back(root.get());
+    for (const Ref<GameObject>& root : roots) {
+        if (GameObject* object = root.Get()) engine.ActivateTree(*object);
+    }
     return true;
 }
 

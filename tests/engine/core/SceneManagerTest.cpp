@@ -8,6 +8,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Moves its object to the persistent scene as soon as it wakes up.
+class CoreKeeper : public Behaviour {
+public:
+    static void Describe(TypeBuilder<CoreKeeper>&) {}
+    void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+
 class SceneManagerTest : public CoreTest {
 protected:
     void SetUp() override {
@@ -142,6 +149,19 @@ TEST_F(SceneManagerTest, AnUnknownOrRefusedSceneLogsAndTheSceneStays) {
                   (Lines{"Intro:Update", "Intro:LateUpdate", "Intro:Update", "Intro:LateUpdate"}))
             << "nothing of the refused scene woke";
     }
+}
+
+TEST_F(SceneManagerTest, ARootThatKeepsItselfWhileWakingDoesNotMakeTheNextRootSleep) {
+    TypeRegistry::Get().Register<CoreKeeper>("CoreKeeper");
+    std::size_t mark = Trace::Mark();
+    ASSERT_TRUE(Load("keeper.json"));
+    EXPECT_EQ(Trace::Of({"Before", "Keeper", "After"}, mark), (Lines{"Before:Awake", "Before:OnEnable", "Keeper:Awake", "Keeper:OnEnable",
+                                                                       "After:Awake", "After:OnEnable"}));
+    EXPECT_EQ(Object("/Keeper").scene()->name(), "DontDestroyOnLoad");
+    mark = Trace::Mark();
+    RunFrames(1);
+    EXPECT_EQ(Trace::Of({"Before", "Keeper", "After"}, mark).size(), 9u);  // Start, Update, LateUpdate each
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace
