@@ -38,6 +38,10 @@ def centred(draw, y, text, face, fill):
     draw.text(((WIDTH - width) / 2, y), text, font=face, fill=fill)
 
 
+# The first scene (assets/scenes/Splash.json) draws no text of its own over these pictures and
+# lays invisible controls over what they show, in canvas units (1280 x 720, origin at the
+# centre, y up): the tick control spans the box and its label, x -445..150, y -125..-65; the
+# confirm control covers the button, x -170..170, y -250..-170. Move them with the drawing.
 def consent(ticked):
     picture = Image.new("RGB", (WIDTH, HEIGHT), BACKGROUND)
     draw = ImageDraw.Draw(picture)

@@ -113,8 +113,12 @@ void VarloAds::Awake() {
     sdk::Ads::SetHost(gameObject());
 }
 
-void VarloAds::Start() {
-    if (duplicate_ || AdsRemoved()) return;
+void VarloAds::Start() { StartUp(); }
+
+void VarloAds::StartUp() {
+    if (started_ || duplicate_ || OwnerOrNull() == nullptr) return;
+    started_ = true;
+    if (AdsRemoved()) return;
     Protected([&] {
         sdk::Ads::Initialise(userConsent);
         sdk::Ads::LoadRewarded(SceneIndex);
@@ -122,8 +126,14 @@ void VarloAds::Start() {
     });
 }
 
+bool VarloAds::GateClosed() {
+    if (AdsRemoved()) return true;
+    StartUp();
+    return false;
+}
+
 void VarloAds::ShowBannerOfPlacement(bool announceTopRight) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] {
         sdk::Ads::HideBanner();
         if (announceTopRight) engine::Log::Info("ShowBigBannerTopRight");
@@ -138,52 +148,52 @@ void VarloAds::ShowBigBannerTopLeft() { ShowBannerOfPlacement(false); }
 void VarloAds::ShowBigBannerTopRight() { ShowBannerOfPlacement(true); }
 
 void VarloAds::HideBanner() {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([] { sdk::Ads::HideBanner(); });
 }
 
 void VarloAds::ShowInterstitial() {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::ShowInterstitial(SceneIndex); });
 }
 
 void VarloAds::ShowNativeAd(engine::Ref<engine::GameObject> nativePanel) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::ShowNative(SceneIndex, engine::RectTransform::CanvasRect(*nativePanel)); });
 }
 
 void VarloAds::HideNativeAd() {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::HideNative(SceneIndex); });
 }
 
 void VarloAds::ShowAdIcon(engine::Ref<engine::GameObject> adIcon) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::ShowIcon(SceneIndex, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon)); });
 }
 
 void VarloAds::HideAdIcon(engine::Ref<engine::GameObject> adIcon) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::HideIcon(SceneIndex, IconKey(*adIcon)); });
 }
 
 void VarloAds::MoreAppsShowAdIcon(engine::Ref<engine::GameObject> adIcon, int placement) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Quiet([&] { sdk::Ads::ShowIcon(placement, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon)); });
 }
 
 void VarloAds::MoreAppsHideAdIcon(engine::Ref<engine::GameObject> adIcon, int placement) {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Quiet([&] { sdk::Ads::HideIcon(placement, IconKey(*adIcon)); });
 }
 
 void VarloAds::ShowRewardedVideo() {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::ShowRewarded(SceneIndex); });
 }
 
 void VarloAds::LoadRewardedVideo() {
-    if (AdsRemoved()) return;
+    if (GateClosed()) return;
     Protected([&] { sdk::Ads::LoadRewarded(SceneIndex); });
 }
 

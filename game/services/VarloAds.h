@@ -28,7 +28,7 @@ public:
     static void Describe(engine::TypeBuilder<VarloAds>& t);
 
     void Awake() override;
-    // Initialises the SDK, preloads a rewarded video for SceneIndex and hides the banner.
+    // Runs the start-up work unless an ad operation has already run it.
     void Start() override;
 
     // Replaces the banner with the placement's; the three differ only in their log line.
@@ -81,6 +81,17 @@ public:
 private:
     // Set in Awake by a later instance that removes its object: it starts nothing.
     bool duplicate_ = false;
+    // Set once the start-up work has run (or was skipped because ads are removed).
+    bool started_ = false;
+
+    // Start-up work, once per facade on a scene object: initialises the SDK, preloads a
+    // rewarded video for SceneIndex and hides the banner. Triggers of the same scene call
+    // the facade from OnEnable, before any Start; their first ad operation runs this work
+    // first, so the SDK is ready before it is asked for an ad and the start-up hide never
+    // removes a banner a screen has just requested.
+    void StartUp();
+    // True when ads are removed; otherwise makes sure the start-up work has run.
+    bool GateClosed();
 
     // True when `candidate` is a live facade on a scene object that is not going away.
     static bool IsServing(const engine::Ref<VarloAds>& candidate);

@@ -1,15 +1,22 @@
 #include "game/services/VarloAds.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
 #include "game/core/Keys.h"
+#include "game/services/BackToMainMenuAd.h"
 #include "tests/game/services/ServicesFixture.h"
 
 namespace game {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Counts the completed rewarded videos it is told about by name.
 class RewardProbe : public engine::Behaviour {
@@ -271,6 +278,96 @@ TEST_F(VarloAdsTest, AWatchedRewardedVideoReachesTheHostsHandlersByName) {
     engine_->Frame(0.25);
     EXPECT_EQ(probe.completed, 1);
     EXPECT_EQ(lines, std::vector<std::string>{"info ads: rewarded completed 1"});
+}
+
+
+// A screen that asks for its banner as it opens, in the same creation pass as the facade of
+// its scene (before any Start) or later.
+struct EarlyBannerCase {
+    const char* name;
+    const char* scene;
+    const char* openLater;  // path of a screen opened after the first frame, or nullptr
+    bool removed;
+    std::vector<std::string> ads;
+    std::optional<int> banner;
+};
+
+constexpr const char* kBannerScreen = R"({"scene": "Ads", "objects": [
+  {"name": "Services", "components": [{"type": "PlayerPrefManager"}, {"type": "VarloAds"}]},
+  {"name": "Banner", "components": [{"type": "ShowSmartBanner", "fields": {"sceneIndex": 3}}]}]})";
+constexpr const char* kSelectionScreen = R"({"scene": "Ads", "objects": [
+  {"name": "Services", "components": [{"type": "PlayerPrefManager"}, {"type": "VarloAds"}]},
+  {"name": "Selection", "components": [{"type": "SelectionSceneAds", "fields": {"sceneIndex": 2}}]}]})";
+constexpr const char* kClosedSelectionScreen = R"({"scene": "Ads", "objects": [
+  {"name": "Services", "components": [{"type": "PlayerPrefManager"}, {"type": "VarloAds"}]},
+  {"name": "Selection", "active": false, "components": [{"type": "SelectionSceneAds", "fields": {"sceneIndex": 2}}]}]})";
+
+void PrintTo(const EarlyBannerCase& c, std::ostream* out) { *out << c.name; }
+
+class EarlyBannerTest : public VarloAdsTest, public ::testing::WithParamInterface<EarlyBannerCase> {};
+
+// The start-up work runs once, before the first ad request, so its hide never takes away
+// the banner a screen asked for.
+TEST_P(EarlyBannerTest, TheStartUpRunsFirstAndOnceAndTheBannerStays) {
+    const EarlyBannerCase& c = GetParam();
+    engine::Prefs::SetInt(keys::kRemoveAds, c.removed ? 1 : 0);
+    StartScene(c.scene);
+    if (c.openLater) Object(c.openLater).SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(AdsLines(), c.ads);
+    EXPECT_EQ(sdk::Ads::OnScreen().banner, c.banner);
+    EXPECT_EQ(sdk::Ads::Initialised(), !c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EarlyBannerTest,
+    ::testing::Values(
+        EarlyBannerCase{"SmartBannerWithTheFacade", kBannerScreen, nullptr, false,
+                        {"info ads: init consent 0", "info ads: load rewarded 3", "info ads: hide banner",
+                         "info ads: hide banner", "info ads: show banner 3"},
+                        3},
+        EarlyBannerCase{"SelectionWithTheFacade", kSelectionScreen, nullptr, false,
+                        {"info ads: init consent 0", "info ads: load rewarded 2", "info ads: hide banner",
+                         "info ads: show interstitial 2", "info ads: hide banner", "info ads: show banner 2"},
+                        2},
+        EarlyBannerCase{"SelectionOpenedLater", kClosedSelectionScreen, "/Selection", false,
+                        {"info ads: init consent 0", "info ads: load rewarded 0", "info ads: hide banner",
+                         "info ads: show interstitial 2", "info ads: hide banner", "info ads: show banner 2"},
+                        2},
+        EarlyBannerCase{"AdsRemoved", kBannerScreen, nullptr, true, {}, std::nullopt}),
+    [](const ::testing::TestParamInfo<EarlyBannerCase>& info) { return std::string(info.param.name); });
+
+// A first scene's facade kept across loads serves the later scenes; their own copies stand
+// down without starting, and the banners their screens request stay up.
+TEST_F(VarloAdsTest, AKeptFacadeServesLaterScenesWhoseCopiesNeverStart) {
+    const fs::path folder = fs::temp_directory_path() / ("zelvora-kept-facade-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "first.json") << R"({"scene": "First", "objects": [
+      {"name": "Other"},
+      {"name": "Kept", "components": [{"type": "PlayerPrefManager"}, {"type": "VarloAds", "fields": {"userConsent": true}},
+        {"type": "DontDestroy"}]}]})";
+    std::ofstream(folder / "menu.json") << R"({"scene": "Menu", "objects": [
+      {"name": "VarloAds", "components": [{"type": "VarloAds"}, {"type": "PlayerPrefManager"}]},
+      {"name": "MenuAds", "components": [{"type": "BackToMainMenuAd", "fields": {"sceneIndex": 5}}]}]})";
+    BackToMainMenuAd::isBack = false;
+    engine_->scenes().SetBuildTable(
+        {{"First", (folder / "first.json").string(), {}}, {"Menu", (folder / "menu.json").string(), {}}});
+    ASSERT_TRUE(engine_->scenes().LoadNow(0));
+    RunFrames(1);
+    engine::GameObject& kept = Object("/Kept");
+    ASSERT_TRUE(engine::FindByPathInLoadedScenes("/Other"));
+
+    lines.clear();
+    ASSERT_TRUE(engine_->scenes().LoadNow(1));
+    RunFrames(2);
+    EXPECT_EQ(AdsLines(), (std::vector<std::string>{"info ads: hide banner", "info ads: show banner 5"}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "info initialized PlayerPrefManager"), 0);
+    EXPECT_EQ(sdk::Ads::OnScreen().banner, std::optional<int>(5));
+    EXPECT_EQ(engine::FindByPathInLoadedScenes("/VarloAds"), nullptr);
+    EXPECT_EQ(&Facade().gameObject(), &kept);
+    EXPECT_EQ(&PlayerPrefManager::Instance()->gameObject(), &kept);
+    EXPECT_EQ(sdk::Ads::Host(), &kept);
+    fs::remove_all(folder);
 }
 
 }  // namespace
