@@ -13,6 +13,8 @@ struct OverlapCase {
     Shape2D b;
     bool overlaps;
 };
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 class Overlap2DTest : public ::testing::TestWithParam<OverlapCase> {};
 

@@ -131,6 +131,8 @@ struct ChangeCase {
     std::function<void(BatchingTest&)> change;
     bool rebuild;
 };
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class StaticChangeTest : public BatchingTest, public ::testing::WithParamInterface<ChangeCase> {};
 

@@ -112,6 +112,8 @@ struct LookCase {
     const char* name;
     std::function<void(Material&)> change;
 };
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class MaterialLookTest : public ::testing::TestWithParam<LookCase> {};
 

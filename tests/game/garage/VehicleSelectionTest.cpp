@@ -226,6 +226,8 @@ struct UnlockCase {
     bool opens;         // car 2 opens at creation
     const char* message;  // otherwise: the message shown over car 2 ("" when nothing is written)
 };
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 
 const UnlockCase kUnlockCases[] = {
     {"FirstVisit", Stamp::None, 0, nullptr, false, "This will be unlock after 24 hours."},

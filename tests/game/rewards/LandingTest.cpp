@@ -58,6 +58,8 @@ struct RuleCase {
     bool coinsWon;
     int diamondsWon, gemsWon;
 };
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class LandingRulesTest : public LandingTest, public ::testing::WithParamInterface<RuleCase> {};
 
