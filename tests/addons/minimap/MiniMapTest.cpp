@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <ostream>
@@ -25,7 +26,7 @@ class MiniMapTest : public engine::physicstest::PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        const std::string path = ::testing::TempDir() + "zelvora_minimap.json";
+        const std::string path = ::testing::TempDir() + "zelvora_minimap_" + std::to_string(::getpid()) + ".json";
         std::ofstream(path) << kScene;
         ASSERT_TRUE(engine().scenes().LoadFileNow(path));
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -49,7 +50,7 @@ class TouchPadTest : public engine::physicstest::PhysicsTest, public ::testing::
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        const std::string path = ::testing::TempDir() + "zelvora_touchpads.json";
+        const std::string path = ::testing::TempDir() + "zelvora_touchpads_" + std::to_string(::getpid()) + ".json";
         std::ofstream(path) << kScene;
         if (GetParam().feederFirst) feeder_ = &engine().AddSystem(std::make_unique<DragFeeder>());
         ASSERT_TRUE(engine().scenes().LoadFileNow(path));
