@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "app/Autoplay.h"
 #include "app/BuildTable.h"
 #include "app/FrameBench.h"
 #include "app/Presentation.h"
@@ -18,6 +19,7 @@
 #include "app/Options.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -218,11 +220,17 @@ private:
         if (push_) sdk::Push::Queue(*push_);
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
+        if (!options_.autoplayLevels.empty()) {
+            autoplay_ = std::make_unique<Autoplay>(options_.autoplayLevels);
+            std::string error = autoplay_->LoadRoutes(engine::Assets::Resolve("prefabs/world/Routes.json"));
+            if (!error.empty()) return UsageError(error);
+        }
         return 0;
     }
 
     bool ShouldStop(const engine::Engine& engine, long frames, double unscaledTime) const {
         if (engine.QuitRequested() || untilLogSeen_) return true;
+        if (autoplay_ && autoplay_->Finished()) return true;
         if (options_.frames && frames >= *options_.frames) return true;
         if (options_.seconds && unscaledTime + kTimeEpsilon >= *options_.seconds) return true;
         return false;
@@ -244,6 +252,7 @@ private:
             }
             engine::Platform::AdvanceClock(dt);
             engine::Input::BeginFrame();
+            if (autoplay_) autoplay_->BeforeFrame(engine);
             auto frameStart = std::chrono::steady_clock::now();
             engine.Frame(dt);
             ++frames;
@@ -270,12 +279,19 @@ private:
                 std::fprintf(stderr, "zelvora: %s\n", player_->Failure().c_str());
                 return kExitBadUsage;
             }
-            if (ShouldStop(engine, frames, unscaledTime)) return 0;
+            if (ShouldStop(engine, frames, unscaledTime)) return AutoplayExitCode();
         }
+    }
+
+    // 0 unless an autoplay run lost or skipped a level.
+    int AutoplayExitCode() const {
+        if (!autoplay_ || !autoplay_->Finished()) return 0;
+        return autoplay_->LevelsWon() == static_cast<int>(options_.autoplayLevels.size()) ? 0 : 1;
     }
 
     const Options& options_;
     std::unique_ptr<engine::PreferenceStore> store_;
+    std::unique_ptr<Autoplay> autoplay_;
     std::vector<InputEvent> script_;
     std::optional<sdk::PushMessage> push_;
     InputPlayer* player_ = nullptr;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "app/Autoplay.h"
+
 namespace app {
 namespace {
 
@@ -69,6 +71,14 @@ std::string HelpText() {
                         repeatable)
   --bench-frames N      render N frames, print frame-time percentiles, draw calls, triangles
   --seed N              seed of the game's random source (default: from the clock)
+  --autoplay [LEVEL|all]  play gameplay level LEVEL (1-10) or all of them (the default) in a
+                        row with the on-screen controls, then quit; one info line per level,
+                        T in seconds of game time:
+                          autoplay: level N won in T s
+                          autoplay: level N lost (game over) in T s
+                          autoplay: level N lost (gave up) in T s
+                          autoplay: level N skipped (no route)
+                        then "autoplay: W of N levels won"; exit code 0 when every level was won
   --window WxH          window size (default 1280x720)
   --fullscreen          start in full screen
   --version             print the version
@@ -174,7 +184,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         auto option = withValue.find(arg);
         if (option == withValue.end()) {
             if (arg == "--autoplay") {
-                return fail(arg + " is not available in this build yet");
+                // The level is optional: a following option or the end of the line means all.
+                const bool hasValue = i + 1 < args.size() && !args[i + 1].starts_with("--");
+                const std::string value = hasValue ? args[++i] : "all";
+                if (!Autoplay::ParseLevels(value, o.autoplayLevels)) {
+                    return fail("--autoplay needs a level from 1 to 10 or \"all\", got \"" + value + "\"");
+                }
+                continue;
             }
             return fail("unknown option \"" + arg + "\" (see --help)");
         }

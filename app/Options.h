@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@ struct Options {
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot S=PATH
     std::optional<long> benchFrames;
     std::optional<std::uint64_t> seed;
+    std::vector<int> autoplayLevels;  // --autoplay: the levels to play, in order
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

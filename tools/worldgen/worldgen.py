@@ -1072,6 +1072,40 @@ def scene(world, heights, frame):
             "objects": objects}
 
 
+# ---- driving routes -----------------------------------------------------------------------------
+
+LANE_OFFSET = 2.4         # metres right of a road's centre line
+LANE_MERGE = 5            # the last points of a route come back to the middle before the bay
+
+
+def lane_points(points, first):
+    """The road's centre line from point `first` on, moved into its right-hand lane."""
+    lane = []
+    for i in range(first, len(points)):
+        a = i if i + 1 < len(points) else i - 1
+        dx, dz = points[a + 1][0] - points[a][0], points[a + 1][2] - points[a][2]
+        length = math.hypot(dx, dz) or 1.0
+        offset = 0.0 if i + LANE_MERGE >= len(points) else LANE_OFFSET
+        lane.append(r3([points[i][0] + dz / length * offset, points[i][1], points[i][2] - dx / length * offset]))
+    return lane
+
+
+def routes(world):
+    """Per level with a route in the brief: the waypoints from the start along its road into the
+    bay, and the cruising speed in m/s. The autoplay driver follows these."""
+    roads = {road["name"]: road for road in world["roads"]}
+    levels = {}
+    for level, entry in sorted(world["levels"].items(), key=lambda item: int(item[0])):
+        route = entry.get("route")
+        if not route:
+            continue
+        strip = road_mesh(roads[route["road"]])["strip"]["points"]
+        points = lane_points(strip, route["from"]) + [r3(route["approach"]), r3(entry["bay"])]
+        levels[level] = {"road": route["road"], "cruise": route["cruise"], "points": points}
+    return {"comment": "Written by tools/worldgen/worldgen.py: driving routes per level, last point the bay.",
+            "levels": levels}
+
+
 # ---- sounds -------------------------------------------------------------------------------------
 
 def tone_wav(kind):
@@ -1129,6 +1163,7 @@ def outputs(world):
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
     files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
+    files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
     for kind in ("Typing", "TimeAlert", "Lifter"):
         files[f"{PREFABS}/sounds/{kind}.wav"] = tone_wav(kind)
     return files

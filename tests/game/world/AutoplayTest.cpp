@@ -1,0 +1,162 @@
+// The --autoplay demo driver, run as the real binary: it plays levels through the on-screen
+// controls and reports each outcome on one info line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/level/PG03GamePlay.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string log;  // the --log-file contents
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Preferences as a player who finished the garage and the first levels leaves them: the look
+// slots that levels 6 to 10 show are filled.
+std::vector<std::string> PlayedGame() {
+    std::vector<std::string> args = {"--set", "CurrentCar=2", "--set", "LevelLock=7",
+                                     "--set", "CustomCar1=3", "--set", "CustomCar2=4"};
+    for (int car = 1; car <= 5; ++car) {
+        for (const char* prefix : {"CarColor", "Tyre", "TyreColor", "StickerColor"}) {
+            args.insert(args.end(), {"--set", prefix + std::to_string(car) + "=1"});
+        }
+    }
+    for (int slot = 1; slot <= 2; ++slot) {
+        for (const char* prefix : {"ColorModel", "TyreModel", "TyreColorModel", "StickerColorModel"}) {
+            args.insert(args.end(), {"--set", prefix + std::to_string(slot) + "=1"});
+        }
+    }
+    return args;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("zelvora_autoplay_" + std::to_string(::getpid()) + "_" +
+                                            std::regex_replace(name, std::regex("[^A-Za-z0-9]"), "_"));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the game headless with a fresh store in the test's folder, a fixed seed and --dt.
+    RunResult Run(const std::vector<std::string>& extra, const std::string& tag = "run") const {
+        const std::string logPath = (dir_ / (tag + ".log")).string();
+        const std::string errPath = (dir_ / (tag + ".err")).string();
+        fs::remove(dir_ / (tag + ".sqlite"));
+        std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--dt", "1/60", "--seed", "7",
+                                         "--data-dir", (dir_ / "data").string(), "--prefs",
+                                         (dir_ / (tag + ".sqlite")).string(), "--log-file", logPath,
+                                         "--seconds", "1200"};
+        const std::vector<std::string> played = PlayedGame();
+        full.insert(full.end(), played.begin(), played.end());
+        full.insert(full.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& arg : full) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.log = ReadAll(logPath);
+        result.err = ReadAll(errPath);
+        return result;
+    }
+
+    // The autoplay lines of a log, in order.
+    static std::vector<std::string> AutoplayLines(const std::string& log) {
+        std::vector<std::string> lines;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("info autoplay: ", 0) == 0) lines.push_back(line.substr(5));
+        }
+        return lines;
+    }
+
+    fs::path dir_;
+};
+
+// The levels the driver wins on its own: 2 and 4 with the lifter slider, the rest on the road.
+const int kWonLevels[] = {1, 2, 4, 5, 8, 9};
+
+class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayLevelTest, WinsTheLevelWithinItsTimeLimit) {
+    const int level = GetParam();
+    const RunResult run = Run({"--autoplay", std::to_string(level)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = AutoplayLines(run.log);
+    ASSERT_EQ(lines.size(), 2u) << run.log;
+    std::smatch match;
+    const std::regex won("autoplay: level " + std::to_string(level) + " won in ([0-9]+\\.[0-9]) s");
+    ASSERT_TRUE(std::regex_match(lines[0], match, won)) << lines[0];
+    const double seconds = std::stod(match[1].str());
+    EXPECT_GT(seconds, 1.0);
+    EXPECT_LT(seconds, game::PG03GamePlay::kTimeLimits[static_cast<std::size_t>(level - 1)]);
+    EXPECT_EQ(lines[1], "autoplay: 1 of 1 levels won");
+    EXPECT_EQ(run.log.find("\nerror "), std::string::npos) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(kWonLevels),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// "all" plays 1 to 10 in order, one line each, and the same inputs give the same log.
+TEST_F(AutoplayTest, AllPlaysEveryLevelInOrderAndRepeatsExactly) {
+    const RunResult first = Run({"--autoplay", "all"}, "first");
+    const RunResult second = Run({"--autoplay"}, "second");
+    const std::vector<std::string> lines = AutoplayLines(first.log);
+    ASSERT_EQ(lines.size(), 11u) << first.log;
+    for (int level = 1; level <= 10; ++level) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(level - 1)].rfind("autoplay: level " + std::to_string(level) + " ", 0), 0u)
+            << lines[static_cast<std::size_t>(level - 1)];
+    }
+    for (int level : kWonLevels) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(level - 1)].rfind("autoplay: level " + std::to_string(level) + " won in ", 0),
+                  0u);
+    }
+    EXPECT_EQ(first.exitCode, lines.back() == "autoplay: 10 of 10 levels won" ? 0 : 1);
+    EXPECT_EQ(AutoplayLines(second.log), lines);
+    EXPECT_EQ(second.log, first.log);
+}
+
+TEST_F(AutoplayTest, RejectsALevelOutsideTheGame) {
+    for (const char* level : {"0", "11", "first", "-3"}) {
+        const RunResult run = Run({"--autoplay", level});
+        EXPECT_EQ(run.exitCode, 2) << level;
+        EXPECT_NE(run.err.find("--autoplay needs a level from 1 to 10"), std::string::npos) << level << ": " << run.err;
+    }
+}
+
+}  // namespace
