@@ -32,13 +32,14 @@ void CarCameraRig::NextView() {
 }
 
 engine::GameObject* CarCameraRig::Followed() const {
-    for (CarController* car : engine::FindObjectsOfType<CarController>()) {
+    // One walk of the scene a frame: the driven car, else the authored target, else the first car.
+    const std::vector<CarController*> cars = engine::FindObjectsOfType<CarController>();
+    for (CarController* car : cars) {
         if (car->driveInput) return &car->gameObject();
     }
     engine::GameObject* authored = target.Get();
     if (authored && authored->activeInHierarchy()) return authored;
-    const std::vector<CarController*> active = engine::FindObjectsOfType<CarController>();
-    return active.empty() ? nullptr : &active.front()->gameObject();
+    return cars.empty() ? nullptr : &cars.front()->gameObject();
 }
 
 const CarCameraRig& CarCameraRig::DistancesFor(const engine::GameObject& followed) const {

@@ -16,6 +16,22 @@ bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit
     return true;
 }
 
+// Visits the components of `object` and of its descendants, depth first; false once `visit` asks
+// to stop. Without `includeInactive` an inactive object's branch is skipped whole: its children
+// are inactive in the hierarchy too, and searches of large scenes with switched-off level groups
+// need not walk them.
+bool VisitComponentsInTree(GameObject& object, const std::function<bool(Component&)>& visit, bool includeInactive) {
+    if (!includeInactive && !object.activeInHierarchy()) return true;
+    // Index loops: a visitor may add components or children.
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (!visit(*object.components()[i])) return false;
+    }
+    for (std::size_t i = 0; i < object.children().size(); ++i) {
+        if (!VisitComponentsInTree(*object.children()[i], visit, includeInactive)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
@@ -62,14 +78,9 @@ void VisitLoadedComponents(const std::function<bool(Component&)>& visit, bool in
     Engine* engine = Engine::TryGet();
     if (!engine) return;
     for (Scene* scene : engine->scenes().LoadedScenes()) {
-        bool keepGoing = scene->VisitObjects([&](GameObject& object) {
-            if (!includeInactive && !object.activeInHierarchy()) return true;
-            for (std::size_t i = 0; i < object.components().size(); ++i) {
-                if (!visit(*object.components()[i])) return false;
-            }
-            return true;
-        });
-        if (!keepGoing) return;
+        for (std::size_t i = 0; i < scene->roots().size(); ++i) {
+            if (!VisitComponentsInTree(*scene->roots()[i], visit, includeInactive)) return;
+        }
     }
 }
 
