@@ -32,14 +32,22 @@ void CarCameraRig::NextView() {
 }
 
 engine::GameObject* CarCameraRig::Followed() const {
-    // One walk of the scene a frame: the driven car, else the authored target, else the first car.
-    const std::vector<CarController*> cars = engine::FindObjectsOfType<CarController>();
-    for (CarController* car : cars) {
+    if (carsVersion_ != CarController::ActiveSetVersion()) {
+        cars_.clear();
+        for (CarController* car : engine::FindObjectsOfType<CarController>()) cars_.emplace_back(car);
+        carsVersion_ = CarController::ActiveSetVersion();
+    }
+    // The driven car, else the authored target, else the first active car.
+    CarController* first = nullptr;
+    for (const engine::Ref<CarController>& kept : cars_) {
+        CarController* car = kept.Get();
+        if (!car) continue;
         if (car->driveInput) return &car->gameObject();
+        if (!first) first = car;
     }
     engine::GameObject* authored = target.Get();
     if (authored && authored->activeInHierarchy()) return authored;
-    return cars.empty() ? nullptr : &cars.front()->gameObject();
+    return first ? &first->gameObject() : nullptr;
 }
 
 const CarCameraRig& CarCameraRig::DistancesFor(const engine::GameObject& followed) const {

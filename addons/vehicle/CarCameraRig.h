@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -50,6 +54,9 @@ private:
     void Desired(const engine::GameObject& followed, engine::Vec3& position, engine::Quat& rotation) const;
 
     engine::Ref<engine::GameObject> lastFollowed_;
+    // The active controllers in scene order, as of CarController::ActiveSetVersion() = carsVersion_.
+    mutable std::vector<engine::Ref<CarController>> cars_;
+    mutable std::uint64_t carsVersion_ = std::numeric_limits<std::uint64_t>::max();
     int lastView_ = -1;
     float yaw_ = 0;  // smoothed heading of the followed object, degrees
 };

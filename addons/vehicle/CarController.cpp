@@ -94,9 +94,10 @@ CarController::~CarController() { DropModel(); }
 
 void CarController::Awake() { body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
 
-void CarController::OnEnable() {}
+void CarController::OnEnable() { ++activeSetVersion_; }
 
 void CarController::OnDisable() {
+    ++activeSetVersion_;
     DropModel();
     steerAngle_ = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Array.h"
@@ -76,7 +77,12 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
+    // Changes whenever any controller is switched on or off, so a kept list of the active
+    // controllers knows when to look again instead of searching the scene every frame.
+    static std::uint64_t ActiveSetVersion() { return activeSetVersion_; }
+
 private:
+    static inline std::uint64_t activeSetVersion_ = 0;
     struct Model;
     struct Driver {
         float throttle = 0, brake = 0, steer = 0;
