@@ -1,8 +1,5 @@
 // The real garage scene, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +11,7 @@
 
 #include "game/garage/SavedTime.h"
 #include "tests/game/garage/GarageFixture.h"
-
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -28,12 +24,7 @@ struct RunResult {
     nlohmann::json dump;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::ReadAll;
 
 class GarageSceneHarnessTest : public ::testing::Test {
 protected:
@@ -55,30 +46,9 @@ protected:
                                          "--log-file", Path("run.log").string(), "--print-prefs", "--dump",
                                          Path("dump.json").string(), "--clock", "2026-12-23T10:00:00"};
         full.insert(full.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            if (std::string(*entry).rfind("TZ=", 0) != 0) environment.emplace_back(*entry);
-        }
-        environment.push_back("TZ=" + zone);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        const std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        result.exitCode = testsupport::RunProcess(std::move(full), out, err, testsupport::EnvironmentWith({"TZ=" + zone}));
         result.out = ReadAll(out);
         result.log = ReadAll(Path("run.log"));
         std::string dump = ReadAll(Path("dump.json"));

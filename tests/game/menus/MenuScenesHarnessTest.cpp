@@ -1,8 +1,5 @@
 // The real main menu and level selection scenes, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -24,12 +21,7 @@ struct RunResult {
     std::string log;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::ReadAll;
 
 constexpr const char* kMenu = "/Canvas/MAINMNNU/";
 constexpr const char* kLevels = "/Canvas/LevelSelection/ScrollView/Content/";
@@ -56,28 +48,9 @@ protected:
                                          Path("script.json").string(), "--log-file", Path("run.log").string(),
                                          "--print-prefs", "--dump", Path("dump.json").string()};
         full.insert(full.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.insert(env.end(), environment.begin(), environment.end());
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        const std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        result.exitCode = testsupport::RunProcess(std::move(full), out, err, testsupport::EnvironmentWith(environment));
         result.out = ReadAll(out);
         result.log = ReadAll(Path("run.log"));
         return result;

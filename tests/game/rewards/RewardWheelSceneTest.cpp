@@ -1,9 +1,6 @@
 // The real reward-wheel scene through the zelvora binary: a fortune-wheel spin and a
 // mini-game spin from taps, balances kept across a restart, and the way back to the menu.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -25,12 +22,7 @@ struct RunResult {
     std::string err;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::ReadAll;
 
 class RewardWheelSceneTest : public ::testing::Test {
 protected:
@@ -50,22 +42,9 @@ protected:
         std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--data-dir", Path("data").string(), "--prefs",
                                           Path("prefs.sqlite").string(), "--scene", "RewardWheel"};
         full.insert(full.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        const std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
+        result.exitCode = testsupport::RunProcess(std::move(full), out, err);
         result.out = ReadAll(out);
         result.err = ReadAll(err);
         return result;

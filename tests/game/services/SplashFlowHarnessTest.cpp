@@ -1,8 +1,5 @@
 // The real first scene and the scenes after it, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,18 +9,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::ReadAll;
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -57,23 +49,8 @@ protected:
                                          "--input", Path("script.json").string(), "--log-file",
                                          Path("run.log").string()};
         full.insert(full.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         const std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int code = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return code;
+        return testsupport::RunProcess(std::move(full), out, err);
     }
 
     std::string Log() const { return ReadAll(Path("run.log")); }

@@ -1,9 +1,6 @@
 // The --autoplay demo driver, run as the real binary: it plays levels through the on-screen
 // controls and reports each outcome on one info line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +11,7 @@
 #include <vector>
 
 #include "game/level/PG03GamePlay.h"
-
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -27,12 +23,7 @@ struct RunResult {
     std::string err;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testsupport::ReadAll;
 
 // Preferences as a player who finished the garage and the first levels leaves them: the look
 // slots that levels 6 to 10 show are filled.
@@ -75,21 +66,8 @@ protected:
         const std::vector<std::string> played = PlayedGame();
         full.insert(full.end(), played.begin(), played.end());
         full.insert(full.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        result.exitCode = testsupport::RunProcess(std::move(full), "/dev/null", errPath);
         result.log = ReadAll(logPath);
         result.err = ReadAll(errPath);
         return result;
