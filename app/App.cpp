@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "app/AllTypes.h"
 #include "app/Autoplay.h"
 #include "app/BuildTable.h"
 #include "app/FrameBench.h"
@@ -57,20 +58,6 @@ constexpr double kTimeEpsilon = 1e-9;
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "zelvora: %s\n", message.c_str());
     return kExitBadUsage;
-}
-
-void RegisterAllTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterUiTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterAnimTypes(registry);
-    vehicle::RegisterVehicleTypes(registry);
-    minimap::RegisterMinimapTypes(registry);
-    touchaxes::RegisterTouchAxesTypes(registry);
-    game::RegisterGameTypes(registry);
 }
 
 // The first scene: a build position, a name or alias from the build table, or a scene file.
@@ -167,7 +154,7 @@ private:
         engine::Prefs::Install(store_.get());
         for (const auto& [key, value] : options_.setInts) engine::Prefs::SetInt(key, value);
         for (const auto& [key, value] : options_.setTexts) engine::Prefs::SetString(key, value);
-        RegisterAllTypes();
+        app::RegisterAllTypes(engine::TypeRegistry::Get());
         if (!options_.inputPath.empty()) {
             ScriptParse script = LoadInputScript(options_.inputPath);
             if (!script.error.empty()) return UsageError(script.error);

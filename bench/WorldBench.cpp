@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesSystem.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
@@ -60,16 +61,7 @@ public:
                                            ("zelvora-worldbench-" + std::to_string(::getpid()))).string());
         engine::Assets::SetRoot(Assets());
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-        engine::RegisterCoreTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterRenderTypes(registry);
-        engine::RegisterPhysicsTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        vehicle::RegisterVehicleTypes(registry);
-        minimap::RegisterMinimapTypes(registry);
-        touchaxes::RegisterTouchAxesTypes(registry);
-        game::RegisterGameTypes(registry);
+        app::RegisterAllTypes(registry);
         vehicle::ControlInputs::Reset();
         engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{true});
         engine_->AddSystem(std::make_unique<engine::EventSystem>());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "addons/minimap/MiniMap.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
@@ -76,16 +77,7 @@ protected:
         sdk::Ads::Reset();
         sdk::Analytics::SetFailing(false);
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-        engine::RegisterCoreTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterRenderTypes(registry);
-        engine::RegisterPhysicsTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        vehicle::RegisterVehicleTypes(registry);
-        minimap::RegisterMinimapTypes(registry);
-        touchaxes::RegisterTouchAxesTypes(registry);
-        RegisterGameTypes(registry);
+        app::RegisterAllTypes(registry);
         if (!registry.Find("SpecsModel1")) registry.Register<SlotLookProbe<1>>("SpecsModel1");
         if (!registry.Find("SpecsModel2")) registry.Register<SlotLookProbe<2>>("SpecsModel2");
         engine::Input::Reset();

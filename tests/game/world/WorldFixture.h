@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
 #include "addons/tween/TweenSystem.h"
@@ -66,16 +67,7 @@ protected:
         sdk::Ads::Reset();
         sdk::Analytics::SetFailing(false);
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-        engine::RegisterCoreTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterRenderTypes(registry);
-        engine::RegisterPhysicsTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        vehicle::RegisterVehicleTypes(registry);
-        minimap::RegisterMinimapTypes(registry);
-        touchaxes::RegisterTouchAxesTypes(registry);
-        RegisterGameTypes(registry);
+        app::RegisterAllTypes(registry);
         engine::Input::Reset();
         vehicle::ControlInputs::Reset();
         engine_ = std::make_unique<engine::Engine>();
