@@ -26,4 +26,15 @@ void AdTriggerSupport::IconDisableWork() {
     if (VarloIconAd* placeholder = engine::FindObjectOfType<VarloIconAd>()) placeholder->DisableWork();
 }
 
+engine::Routine AdTriggerSupport::IconCycle(engine::GameObject& icon, const int& placement, float shownSeconds,
+                                           float hiddenSeconds) {
+    while (true) {
+        co_await engine::WaitForSeconds{shownSeconds};
+        VarloAds* ads = Facade(placement);
+        if (ads) ads->HideAdIcon(&icon);
+        co_await engine::WaitForSeconds{hiddenSeconds};
+        if ((ads = Facade())) ads->ShowAdIcon(&icon);
+    }
+}
+
 }  // namespace game

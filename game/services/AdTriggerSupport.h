@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "game/services/BannerPostion.h"
 #include "game/services/VarloAds.h"
 
@@ -18,6 +19,10 @@ public:
     // Runs the icon enable or disable work of the icon placeholder, when one is active.
     static void IconEnableWork();
     static void IconDisableWork();
+    // The refresh cycle of an ad icon, for ever: hidden after `shownSeconds` (the placement, read
+    // afresh each time, written into the facade), shown again `hiddenSeconds` later. Run it as a
+    // routine of the component on `icon` that owns `placement`, so it stops before either goes.
+    static engine::Routine IconCycle(engine::GameObject& icon, const int& placement, float shownSeconds, float hiddenSeconds);
 };
 
 }  // namespace game

@@ -20,13 +20,7 @@ void MoreAppsAdIcon::OnDisable() {
 }
 
 engine::Routine MoreAppsAdIcon::RefreshCycle() {
-    while (true) {
-        co_await engine::WaitForSeconds{kShownSeconds};
-        VarloAds* ads = AdTriggerSupport::Facade(sceneIndex);
-        if (ads) ads->HideAdIcon(&gameObject());
-        co_await engine::WaitForSeconds{kHiddenSeconds};
-        if ((ads = AdTriggerSupport::Facade())) ads->ShowAdIcon(&gameObject());
-    }
+    return AdTriggerSupport::IconCycle(gameObject(), sceneIndex, kShownSeconds, kHiddenSeconds);
 }
 
 }  // namespace game
