@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "addons/vehicle/CarController.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/core/Keys.h"
 #include "game/core/Manager.h"
 #include "game/core/SceneNames.h"
 #include "game/level/PG03GamePlay.h"
@@ -27,11 +29,20 @@ constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 10;
 constexpr double kStorySeconds = 1.0;     // the mission text shows this long before START
 constexpr double kBudgetSeconds = 300.0;  // game time the driver allows itself per level
-constexpr float kLookAhead = 9.0f;        // metres to the waypoint aimed at
+constexpr float kLookAhead = 9.0f;        // metres to the waypoint aimed at, at cruising speed
+constexpr float kNearLookAhead = 4.0f;    // the same when creeping: tight lines onto ramps and bays
+constexpr float kSearchStretch = 25.0f;   // metres of route searched for the vehicle's place on it
+constexpr float kReverseLookAhead = 3.0f; // the same backing up, on short legs in tight yards
+constexpr float kLegEnd = 1.5f;           // this near the reverse leg's end, drive forwards
+constexpr float kRollingBack = 1.0f;      // km/h backwards that still count as moving
 constexpr float kStopRadius = 0.8f;       // in the bay: brake to a stand
 constexpr float kSlowRadius = 25.0f;      // near the bay, and in sharp turns, creep
 constexpr float kCreep = 3.0f;            // m/s
 constexpr float kSharpTurn = 0.6f;        // radians
+constexpr float kCornerSpeed = 6.0f;      // m/s through a bend of the road
+constexpr float kBendAngle = 1.0f;        // radians of road heading change that make a bend
+constexpr float kBrakingRoom = 6.0f;      // metres beyond the stopping distance to look for bends
+constexpr float kBrakeRate = 3.0f;        // m/s² the driver plans to brake with
 constexpr float kSteerGain = 2.2f;
 constexpr float kPi = 3.14159265f;
 constexpr float kSliderRest = 0.5f;
@@ -49,10 +60,67 @@ float WrapAngle(float angle) {
     return angle;
 }
 
+// The turn, in radians about the vertical (positive to the right), from `heading` to the aim.
+float TurnTowards(engine::Vec3 at, engine::Vec3 heading, engine::Vec3 aim) {
+    return WrapAngle(std::atan2(aim.x - at.x, aim.z - at.z) - std::atan2(heading.x, heading.z));
+}
+
+// How far the road turns, in radians, over the route within `distance` metres after `from`: the
+// largest heading change from the first segment to any later one, so a bend is seen in time.
+float BendAhead(const std::vector<engine::Vec3>& points, std::size_t from, float distance) {
+    if (from + 1 >= points.size()) return 0;
+    const auto heading = [&](std::size_t i) { return std::atan2(points[i + 1].x - points[i].x, points[i + 1].z - points[i].z); };
+    const float first = heading(from);
+    float largest = 0, covered = 0;
+    for (std::size_t i = from + 1; i + 1 < points.size() && covered < distance; ++i) {
+        covered += Flat(points[i - 1], points[i]);
+        largest = std::max(largest, std::abs(WrapAngle(heading(i) - first)));
+    }
+    return largest;
+}
+
+// The point `lookAhead` metres along the route beyond the vehicle's nearest point on it. The
+// nearest point is searched from `segment` on over a short stretch only, so the other leg of a
+// hairpin is never taken for the current one; `segment` keeps the progress made.
+engine::Vec3 AimAlong(const std::vector<engine::Vec3>& points, std::size_t& segment, engine::Vec3 at, float lookAhead) {
+    if (points.size() < 2 || segment + 1 >= points.size()) return points.back();
+    float nearest = std::numeric_limits<float>::max();
+    float ahead = 0;  // route length from the vehicle's place on the current segment to segment i
+    engine::Vec3 onRoute = points[segment];
+    std::size_t found = segment;
+    for (std::size_t i = segment; i + 1 < points.size() && ahead < kSearchStretch; ++i) {
+        const engine::Vec3 a = points[i], b = points[i + 1];
+        const float length = Flat(a, b);
+        const float along = length > 0 ? ((at.x - a.x) * (b.x - a.x) + (at.z - a.z) * (b.z - a.z)) / (length * length) : 0;
+        const engine::Vec3 foot = a + (b - a) * std::clamp(along, 0.0f, 1.0f);
+        if (Flat(at, foot) < nearest) {
+            nearest = Flat(at, foot);
+            onRoute = foot;
+            found = i;
+        }
+        ahead += i == segment ? Flat(foot, b) : length;
+    }
+    segment = found;
+    float remaining = lookAhead;
+    for (std::size_t i = found; i + 1 < points.size(); ++i) {
+        const float left = Flat(onRoute, points[i + 1]);
+        if (left >= remaining) return onRoute + (points[i + 1] - onRoute) * (left > 0 ? remaining / left : 0.0f);
+        remaining -= left;
+        onRoute = points[i + 1];
+    }
+    return points.back();
+}
+
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", seconds);
     return text;
+}
+
+std::vector<engine::Vec3> ReadPoints(const nlohmann::json& list) {
+    std::vector<engine::Vec3> points;
+    for (const auto& p : list) points.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+    return points;
 }
 
 engine::GameObject* Player() {
@@ -85,9 +153,8 @@ std::string Autoplay::LoadRoutes(const std::string& path) {
         for (const auto& [level, entry] : file.at("levels").items()) {
             Route route;
             route.cruise = entry.at("cruise").get<float>();
-            for (const auto& p : entry.at("points")) {
-                route.points.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
-            }
+            route.points = ReadPoints(entry.at("points"));
+            if (entry.contains("reverse")) route.reverse = ReadPoints(entry.at("reverse"));
             if (route.points.empty()) return "autoplay: level " + level + " has an empty route in " + path;
             routes_.emplace_back(std::stoi(level), std::move(route));
         }
@@ -125,11 +192,38 @@ void Autoplay::StageLevel(engine::Engine& engine) {
         finished_ = true;
         return;
     }
-    engine::Prefs::SetInt("CurrentLevel", levels_[index_]);
+    ChooseFirstCar();
+    if (const std::string missing = MissingLookSlot(levels_[index_]); !missing.empty()) return EndLevel(missing);
+    engine::Prefs::SetInt(game::keys::kCurrentLevel, levels_[index_]);
     vehicle::ControlInputs::Reset();
     engine.scenes().LoadScene(game::scenes::kGamePlay);
     phase_ = Phase::Wait;
     phaseStart_ = engine.time().unscaledTime;
+}
+
+// A store that never saw the garage has no car: take the first, with the looks the garage gives
+// a car on its first visit, so the levels can stage it.
+void Autoplay::ChooseFirstCar() {
+    using namespace game::keys;
+    if (engine::Prefs::GetInt(kCurrentCar) == 0) engine::Prefs::SetInt(kCurrentCar, 1);
+    const int car = engine::Prefs::GetInt(kCurrentCar);
+    for (std::string_view prefix : {kCarColor, kTyre, kTyreColor, kStickerColor}) {
+        const std::string key = game::ComposedKey(prefix, car);
+        if (engine::Prefs::GetInt(key) == 0) engine::Prefs::SetInt(key, 1);
+    }
+}
+
+// Levels 6 to 10 drive or show the cars that levels 1 to 4 put into the look slots.
+std::string Autoplay::MissingLookSlot(int level) const {
+    const bool readsSlot1 = level == 6 || level == 7 || level == 8 || level == 10;
+    const bool readsSlot2 = level == 6 || level == 8 || level == 10;
+    if (readsSlot1 && engine::Prefs::GetInt(game::keys::kCustomCar1) == 0) {
+        return "skipped (look slot 1 is empty: level 1 fills it)";
+    }
+    if (readsSlot2 && engine::Prefs::GetInt(game::keys::kCustomCar2) == 0) {
+        return "skipped (look slot 2 is empty: level 2 fills it)";
+    }
+    return "";
 }
 
 bool Autoplay::Press(const char* path) {
@@ -148,6 +242,8 @@ void Autoplay::PressStart() {
     phaseStart_ = now_;
     driveStartUnscaled_ = nowUnscaled_;
     next_ = 0;
+    const Route* route = CurrentRoute();
+    reversing_ = !lifting_ && route && !route->reverse.empty();
 }
 
 void Autoplay::HoldLifter(float value) {
@@ -184,25 +280,55 @@ void Autoplay::Drive() {
     engine::GameObject* vehicle = Player();
     auto* controller = vehicle ? vehicle->GetComponent<vehicle::CarController>() : nullptr;
     if (!route || !controller) return EndLevel("lost (no vehicle) in " + Seconds(elapsed) + " s");
-
-    // Pure pursuit: aim at the waypoint a fixed distance beyond the last one reached.
-    const engine::Vec3 at = vehicle->transform().position();
-    const std::vector<engine::Vec3>& points = route->points;
-    while (next_ + 1 < points.size() && Flat(at, points[next_]) < kLookAhead) ++next_;
-    const engine::Vec3 forward = vehicle->transform().rotation() * engine::Vec3{0, 0, 1};
-    const engine::Vec3 aim = points[next_];
-    const float turn = WrapAngle(std::atan2(aim.x - at.x, aim.z - at.z) - std::atan2(forward.x, forward.z));
-    const float toBay = Flat(at, points.back());
     const float speed = controller->CurrentSpeed() / 3.6f;
+    if (reversing_) return Reverse(*route, *vehicle, speed);
+    // Still rolling back from the reverse leg: the gas control brakes first; the wheels stay
+    // straight so the tail does not swing out on the way.
+    if (controller->ForwardSpeed() < -kRollingBack) return SetPedals(1, 0, 0);
+    Forward(*route, *vehicle, speed);
+}
+
+void Autoplay::Reverse(const Route& route, const engine::GameObject& vehicle, float speed) {
+    const engine::Vec3 at = vehicle.transform().position();
+    const std::vector<engine::Vec3>& points = route.reverse;
+    const engine::Vec3 aim = AimAlong(points, next_, at, kReverseLookAhead);
+    if (Flat(at, points.back()) < kLegEnd) {
+        reversing_ = false;
+        next_ = 0;
+        return Forward(route, vehicle, speed);
+    }
+    const engine::Vec3 backward = vehicle.transform().rotation() * engine::Vec3{0, 0, -1};
+    // Backing up, the tail swings the opposite way to the wheels.
+    const float steer = -std::clamp(TurnTowards(at, backward, aim) * kSteerGain, -1.0f, 1.0f);
+    // At a standstill the brake control drives backwards; it is eased off near the creeping speed.
+    const float reverse = speed < kCreep ? std::clamp((kCreep - speed) * 0.5f + 0.3f, 0.0f, 1.0f) : 0.0f;
+    SetPedals(0, reverse, steer);
+}
+
+void Autoplay::Forward(const Route& route, const engine::GameObject& vehicle, float speed) {
+    // Pure pursuit: aim at the route a speed-dependent distance ahead.
+    const engine::Vec3 at = vehicle.transform().position();
+    const std::vector<engine::Vec3>& points = route.points;
+    const float lookAhead = std::clamp(speed * 0.8f + 2.0f, kNearLookAhead, kLookAhead);
+    const engine::Vec3 aim = AimAlong(points, next_, at, lookAhead);
+    const engine::Vec3 forward = vehicle.transform().rotation() * engine::Vec3{0, 0, 1};
+    const float turn = TurnTowards(at, forward, aim);
+    const float toBay = Flat(at, points.back());
     float gas = 0, brake = 0;
     if (toBay < kStopRadius) {
         brake = speed > 0.2f ? 1.0f : 0.0f;
     } else {
-        const float goal = toBay < kSlowRadius || std::abs(turn) > kSharpTurn ? kCreep : route->cruise;
+        float goal = route.cruise;
+        if (BendAhead(points, next_, speed * speed / (2 * kBrakeRate) + kBrakingRoom) > kBendAngle) goal = kCornerSpeed;
+        if (toBay < kSlowRadius || std::abs(turn) > kSharpTurn) goal = kCreep;
         gas = speed < goal ? std::clamp((goal - speed) * 0.5f + 0.3f, 0.0f, 1.0f) : 0.0f;
-        brake = speed > goal + 1.5f ? 0.6f : 0.0f;
+        brake = speed > goal + 0.5f ? std::clamp((speed - goal) * 0.4f, 0.2f, 1.0f) : 0.0f;
     }
     const float steer = toBay < kStopRadius ? 0.0f : std::clamp(turn * kSteerGain, -1.0f, 1.0f);
+    SetPedals(gas, brake, steer);
+}
+
+void Autoplay::SetPedals(float gas, float brake, float steer) {
     SetControl("Gas", gas);
     SetControl("Brake", brake);
     SetControl("Right", std::max(steer, 0.0f));

@@ -16,7 +16,8 @@ namespace app {
 // player uses. It presses the level's start button, then each frame sets the on-screen driving
 // controls' values ("Gas", "Brake", "Right", "Left") to follow the level's route (written by the
 // world generator into prefabs/world/Routes.json) to the bay; on a lifter level it holds the lifter
-// slider up instead. It never moves a vehicle itself.
+// slider up instead. A route may begin with a leg driven backwards, on the brake control as a
+// player reverses. It never moves a vehicle itself.
 // Each level ends with one info line:
 //   "autoplay: level N won in T s"            the level completed after T seconds of game time
 //   "autoplay: level N lost (game over) in T s"  the game ended the level (crash, time out ...)
@@ -26,8 +27,9 @@ namespace app {
 class Autoplay {
 public:
     struct Route {
-        std::vector<engine::Vec3> points;  // the last one is the bay
-        float cruise = 9.0f;                // m/s on the open road
+        std::vector<engine::Vec3> reverse;  // driven backwards first (off a truck deck), may be empty
+        std::vector<engine::Vec3> points;   // then forwards; the last one is the bay
+        float cruise = 9.0f;                 // m/s on the open road
     };
 
     // Parses "N" (1..10) or "all"; returns false on anything else.
@@ -52,8 +54,13 @@ private:
     void PressStart();
     void HoldLifter(float value);
     void Drive();
+    void Reverse(const Route& route, const engine::GameObject& vehicle, float speed);
+    void Forward(const Route& route, const engine::GameObject& vehicle, float speed);
+    void ChooseFirstCar();
+    std::string MissingLookSlot(int level) const;
     void EndLevel(const std::string& outcome);
     void SetControl(const char* name, float value);
+    void SetPedals(float gas, float brake, float steer);
     const Route* CurrentRoute() const;
 
     std::vector<int> levels_;
@@ -64,7 +71,8 @@ private:
     double now_ = 0;
     double nowUnscaled_ = 0;
     double driveStartUnscaled_ = 0;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;   // the waypoint aimed at, in the current leg
+    bool reversing_ = false;  // on the route's reverse leg
     int won_ = 0;
     bool finished_ = false;
     bool lifting_ = false;  // a lifter level: the slider, not the pedals

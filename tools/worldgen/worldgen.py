@@ -1090,20 +1090,35 @@ def lane_points(points, first):
     return lane
 
 
+def flat_distance(a, b):
+    return math.hypot(a[0] - b[0], a[2] - b[2])
+
+
 def routes(world):
     """Per level with a route in the brief: the waypoints from the start along its road into the
-    bay, and the cruising speed in m/s. The autoplay driver follows these."""
+    bay, and the cruising speed in m/s. The autoplay driver follows these. A route may begin with
+    a `reverse` leg (backing off a truck deck, say) and `lead` points that join the road. Levels
+    3 and 4 repeat levels 1 and 2, so they share their routes."""
     roads = {road["name"]: road for road in world["roads"]}
     levels = {}
-    for level, entry in sorted(world["levels"].items(), key=lambda item: int(item[0])):
+    for level, entry in world["levels"].items():
         route = entry.get("route")
         if not route:
             continue
         strip = road_mesh(roads[route["road"]])["strip"]["points"]
-        points = lane_points(strip, route["from"]) + [r3(route["approach"]), r3(entry["bay"])]
-        levels[level] = {"road": route["road"], "cruise": route["cruise"], "points": points}
-    return {"comment": "Written by tools/worldgen/worldgen.py: driving routes per level, last point the bay.",
-            "levels": levels}
+        bay, approach = entry["bay"], route["approach"]
+        # The approach lines the vehicle up with the bay: road points beyond it would turn it back.
+        lane = [p for p in lane_points(strip, route["from"]) if flat_distance(p, bay) > flat_distance(approach, bay)]
+        points = [r3(p) for p in route.get("lead", [])] + lane + [r3(approach), r3(bay)]
+        levels[int(level)] = {"road": route["road"], "cruise": route["cruise"], "points": points}
+        if "reverse" in route:
+            levels[int(level)]["reverse"] = [r3(p) for p in route["reverse"]]
+    for repeat, original in ((3, 1), (4, 2)):
+        if original in levels:
+            levels[repeat] = levels[original]
+    return {"comment": "Written by tools/worldgen/worldgen.py: driving routes per level, last point the bay; "
+                       "a reverse leg, where there is one, is driven backwards first.",
+            "levels": {str(level): levels[level] for level in sorted(levels)}}
 
 
 # ---- sounds -------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@ struct RunResult {
     int exitCode = -1;
     std::string log;  // the --log-file contents
     std::string err;
+    std::string out;
 };
 
 using testsupport::ReadAll;
@@ -55,7 +56,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the game headless with a fresh store in the test's folder, a fixed seed and --dt.
-    RunResult Run(const std::vector<std::string>& extra, const std::string& tag = "run") const {
+    RunResult Run(const std::vector<std::string>& extra, const std::string& tag = "run", bool played = true) const {
         const std::string logPath = (dir_ / (tag + ".log")).string();
         const std::string errPath = (dir_ / (tag + ".err")).string();
         fs::remove(dir_ / (tag + ".sqlite"));
@@ -63,11 +64,15 @@ protected:
                                          "--data-dir", (dir_ / "data").string(), "--prefs",
                                          (dir_ / (tag + ".sqlite")).string(), "--log-file", logPath,
                                          "--seconds", "1200"};
-        const std::vector<std::string> played = PlayedGame();
-        full.insert(full.end(), played.begin(), played.end());
+        if (played) {
+            const std::vector<std::string> keys = PlayedGame();
+            full.insert(full.end(), keys.begin(), keys.end());
+        }
         full.insert(full.end(), extra.begin(), extra.end());
         RunResult result;
-        result.exitCode = testsupport::RunProcess(std::move(full), "/dev/null", errPath);
+        const std::string outPath = (dir_ / (tag + ".out")).string();
+        result.exitCode = testsupport::RunProcess(std::move(full), outPath, errPath);
+        result.out = ReadAll(outPath);
         result.log = ReadAll(logPath);
         result.err = ReadAll(errPath);
         return result;
@@ -86,8 +91,9 @@ protected:
     fs::path dir_;
 };
 
-// The levels the driver wins on its own: 2 and 4 with the lifter slider, the rest on the road.
-const int kWonLevels[] = {1, 2, 4, 5, 8, 9};
+// 2 and 4 are won with the lifter slider, 6, 7 and 10 begin by backing off a truck, the rest
+// are driven on the road.
+const int kLevels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
@@ -107,26 +113,58 @@ TEST_P(AutoplayLevelTest, WinsTheLevelWithinItsTimeLimit) {
     EXPECT_EQ(run.log.find("\nerror "), std::string::npos) << run.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(kWonLevels),
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(kLevels),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
-// "all" plays 1 to 10 in order, one line each, and the same inputs give the same log.
-TEST_F(AutoplayTest, AllPlaysEveryLevelInOrderAndRepeatsExactly) {
+// "all" plays 1 to 10 in order and wins each, and the same inputs give the same log.
+TEST_F(AutoplayTest, AllWinsEveryLevelInOrderAndRepeatsExactly) {
     const RunResult first = Run({"--autoplay", "all"}, "first");
     const RunResult second = Run({"--autoplay"}, "second");
     const std::vector<std::string> lines = AutoplayLines(first.log);
     ASSERT_EQ(lines.size(), 11u) << first.log;
     for (int level = 1; level <= 10; ++level) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(level - 1)].rfind("autoplay: level " + std::to_string(level) + " ", 0), 0u)
+        EXPECT_EQ(lines[static_cast<std::size_t>(level - 1)].rfind("autoplay: level " + std::to_string(level) + " won in ", 0), 0u)
             << lines[static_cast<std::size_t>(level - 1)];
     }
-    for (int level : kWonLevels) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(level - 1)].rfind("autoplay: level " + std::to_string(level) + " won in ", 0),
-                  0u);
-    }
-    EXPECT_EQ(first.exitCode, lines.back() == "autoplay: 10 of 10 levels won" ? 0 : 1);
-    EXPECT_EQ(AutoplayLines(second.log), lines);
+    EXPECT_EQ(lines.back(), "autoplay: 10 of 10 levels won");
+    EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(second.log, first.log);
+}
+
+// A store that never saw the garage: the driver takes the first car as a first garage visit
+// does, levels 1 to 4 fill the look slots, and the later levels drive those cars.
+TEST_F(AutoplayTest, AFreshStoreIsPlayedThroughWithTheFirstCar) {
+    const RunResult run = Run({"--autoplay", "all", "--print-prefs"}, "fresh", false);
+    const std::vector<std::string> lines = AutoplayLines(run.log);
+    ASSERT_FALSE(lines.empty()) << run.log;
+    EXPECT_EQ(lines.back(), "autoplay: 10 of 10 levels won") << run.log;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.log.find("\nerror "), std::string::npos) << run.log;
+    for (const char* pref : {"CurrentCar int 1\n", "CarColor1 int 1\n", "StickerColor1 int 1\n",
+                             "CustomCar1 int 1\n", "CustomCar2 int 1\n", "CurrentLevel int 10\n"}) {
+        EXPECT_NE(run.out.find(pref), std::string::npos) << pref << run.out;
+    }
+}
+
+// Alone on a fresh store, a level that shows the cars of the look slots has nothing to show.
+TEST_F(AutoplayTest, ALaterLevelWithEmptyLookSlotsIsSkippedWithItsReason) {
+    const struct {
+        const char* level;
+        const char* line;
+    } cases[] = {
+        {"6", "autoplay: level 6 skipped (look slot 1 is empty: level 1 fills it)"},
+        {"7", "autoplay: level 7 skipped (look slot 1 is empty: level 1 fills it)"},
+        {"10", "autoplay: level 10 skipped (look slot 1 is empty: level 1 fills it)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = Run({"--autoplay", c.level}, std::string("alone") + c.level, false);
+        const std::vector<std::string> lines = AutoplayLines(run.log);
+        ASSERT_EQ(lines.size(), 2u) << run.log;
+        EXPECT_EQ(lines[0], c.line);
+        EXPECT_EQ(lines[1], "autoplay: 0 of 1 levels won");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.log.find("Level_Started"), std::string::npos) << "the level was staged: " << run.log;
+    }
 }
 
 TEST_F(AutoplayTest, RejectsALevelOutsideTheGame) {
