@@ -1121,36 +1121,6 @@ def routes(world):
             "levels": {str(level): levels[level] for level in sorted(levels)}}
 
 
-# ---- sounds -------------------------------------------------------------------------------------
-
-def tone_wav(kind):
-    """A short mono 16-bit sound: typing clicks, an alarm beep or a motor hum."""
-    import io
-    import struct
-    import wave
-    rate = 22050
-    samples = []
-    if kind == "Typing":
-        for i in range(int(rate * 0.14)):
-            t = i / rate
-            samples.append(0.5 * math.exp(-t * 90) * math.sin(2 * math.pi * 1800 * t) if t < 0.05 else 0.0)
-    elif kind == "TimeAlert":
-        for i in range(int(rate * 0.5)):
-            t = i / rate
-            samples.append(0.4 * math.sin(2 * math.pi * 880 * t) if t < 0.25 else 0.0)
-    else:
-        for i in range(int(rate * 1.0)):
-            t = i / rate
-            samples.append(0.3 * (math.sin(2 * math.pi * 70 * t) + 0.5 * math.sin(2 * math.pi * 140 * t)) / 1.5)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32767)) for s in samples))
-    return buffer.getvalue()
-
-
 # ---- output -------------------------------------------------------------------------------------
 
 def dumps(data):
@@ -1179,8 +1149,6 @@ def outputs(world):
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
     files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
     files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
-    for kind in ("Typing", "TimeAlert", "Lifter"):
-        files[f"{PREFABS}/sounds/{kind}.wav"] = tone_wav(kind)
     return files
 
 
