@@ -42,7 +42,7 @@ const LevelCase kLevels[] = {
 // The bay's trigger reaches 4 m above and below its centre: its ground must lie in that span.
 constexpr float kBayReach = 4.0f;
 // Starts may put a vehicle a little above the ground: it settles on its springs.
-constexpr float kLargestDrop = 2.5f;
+constexpr float kLargestDrop = 2.0f;
 
 float Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

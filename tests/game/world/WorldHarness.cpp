@@ -1,0 +1,77 @@
+#include "tests/game/world/WorldHarness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/GameProcess.h"
+
+namespace game::world_tests {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> PlayedGame() {
+    std::vector<std::string> args = {"--set", "CurrentCar=2", "--set", "LevelLock=7",
+                                     "--set", "CustomCar1=3", "--set", "CustomCar2=4"};
+    for (int car = 1; car <= 5; ++car) {
+        for (const char* prefix : {"CarColor", "Tyre", "TyreColor", "StickerColor"}) {
+            args.insert(args.end(), {"--set", prefix + std::to_string(car) + "=1"});
+        }
+    }
+    for (int slot = 1; slot <= 2; ++slot) {
+        for (const char* prefix : {"ColorModel", "TyreModel", "TyreColorModel", "StickerColorModel"}) {
+            args.insert(args.end(), {"--set", prefix + std::to_string(slot) + "=1"});
+        }
+    }
+    return args;
+}
+
+void WorldHarnessTest::SetUp() {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::temp_directory_path() /
+           ("zelvora_world_" + std::to_string(::getpid()) + "_" + std::regex_replace(name, std::regex("[^A-Za-z0-9]"), "_"));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+}
+
+void WorldHarnessTest::TearDown() { fs::remove_all(dir_); }
+
+WorldRun WorldHarnessTest::Run(const std::vector<std::string>& extra, const std::string& tag, bool played) const {
+    const std::string logPath = Path(tag + ".log").string();
+    const std::string outPath = Path(tag + ".out").string();
+    const std::string errPath = Path(tag + ".err").string();
+    fs::remove(Path(tag + ".sqlite"));
+    std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--dt", "1/60", "--seed", "7",
+                                     "--data-dir", Path("data").string(), "--prefs", Path(tag + ".sqlite").string(),
+                                     "--log-file", logPath};
+    if (played) {
+        const std::vector<std::string> keys = PlayedGame();
+        full.insert(full.end(), keys.begin(), keys.end());
+    }
+    full.insert(full.end(), extra.begin(), extra.end());
+    WorldRun run;
+    run.exitCode = testsupport::RunProcess(std::move(full), outPath, errPath);
+    run.log = testsupport::ReadAll(logPath);
+    run.out = testsupport::ReadAll(outPath);
+    run.err = testsupport::ReadAll(errPath);
+    return run;
+}
+
+std::string WorldHarnessTest::Script(const std::string& name, const std::string& events) const {
+    const fs::path path = Path(name);
+    std::ofstream(path) << events;
+    return path.string();
+}
+
+std::vector<std::string> WorldHarnessTest::LinesStartingWith(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
+}  // namespace game::world_tests

@@ -1,0 +1,45 @@
+#pragma once
+// Running the real gameplay scene through the zelvora binary: a folder per test, a fixed seed
+// and frame time, and the store of a player who has already been through the garage.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game::world_tests {
+
+struct WorldRun {
+    int exitCode = -1;
+    std::string log;  // the --log-file contents
+    std::string out;
+    std::string err;
+};
+
+// Preferences as a player who finished the garage and the first levels leaves them: car 2
+// chosen, levels up to 7 open, and the look slots that levels 6 to 10 show filled (cars 3, 4).
+std::vector<std::string> PlayedGame();
+
+class WorldHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs the game headless (--dt 1/60, --seed 7) on a fresh store named after `tag` in the
+    // test's folder, with PlayedGame() first when `played`, then `extra`.
+    WorldRun Run(const std::vector<std::string>& extra, const std::string& tag = "run", bool played = true) const;
+
+    // Writes an input script into the test's folder and returns its path.
+    std::string Script(const std::string& name, const std::string& events) const;
+
+    // The lines of a log that begin with `prefix`, in order, the prefix cut off.
+    static std::vector<std::string> LinesStartingWith(const std::string& log, const std::string& prefix);
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace game::world_tests
