@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Writes the gameplay scene's three looped sound effects with sox:
+#   Typing.wav     key clicks played while the mission briefing is typed out
+#   TimeAlert.wav  the alarm beep of the countdown's last seconds
+#   Lifter.wav     the motor hum of the car lifter
+# All three are mono 16-bit 22050 Hz and loop without a click at the seam.
+#
+# Usage: tools/make_world_sounds.sh [--check] [OUTPUT_DIR]
+#   OUTPUT_DIR defaults to assets/prefabs/world/sounds in this repository.
+#   --check writes into a temporary folder and compares with OUTPUT_DIR instead:
+#   exit 1 (naming the files) when any differs, 0 when all are equal.
+# Exit 2 when sox is missing or the arguments are wrong.
+#
+# sox runs in repeatable mode (-R, fixed noise seed) without dither (-D), so the same
+# sox version always writes the same bytes and --check can compare files exactly.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly ROOT
+readonly RATE=22050
+readonly CLIPS=(Typing.wav TimeAlert.wav Lifter.wav)
+
+usage() {
+  echo "usage: tools/make_world_sounds.sh [--check] [OUTPUT_DIR]" >&2
+  exit 2
+}
+
+check=0
+output="$ROOT/assets/prefabs/world/sounds"
+output_given=0
+for arg in "$@"; do
+  case "$arg" in
+    --check) check=1 ;;
+    -*) echo "make_world_sounds: unknown option '$arg'" >&2; usage ;;
+    *)
+      ((output_given)) && { echo "make_world_sounds: more than one output folder given" >&2; usage; }
+      output="$arg"
+      output_given=1
+      ;;
+  esac
+done
+
+if ! command -v sox >/dev/null 2>&1; then
+  echo "make_world_sounds: sox is not installed; install it with 'apt-get install -y sox' (or run scripts/setup.sh)" >&2
+  exit 2
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Every intermediate is mono 16-bit at RATE; -V1 keeps sox quiet unless it fails.
+sx() { sox -R -D -V1 "$@"; }
+# Null inputs for synth (one channel per tone when several are mixed by remix), and the
+# format every written file has.
+readonly NULL1=(-r "$RATE" -c 1 -n)
+readonly NULL3=(-r "$RATE" -c 3 -n)
+readonly NULL6=(-r "$RATE" -c 6 -n)
+readonly MONO=(-r "$RATE" -c 1 -b 16 -e signed-integer)
+
+# One key stroke: a bright noise tick (the key cap hitting the frame) over a short low
+# "thock" (the key bottoming out), then a softer, shorter tick as the key comes back up,
+# padded with silence to the stroke's length. Arguments: name, tick centre (Hz), thock
+# start and end pitch (Hz), release delay (s), stroke length (s).
+key_stroke() {
+  local name=$1 centre=$2 thock_from=$3 thock_to=$4 release=$5 length=$6
+  local bandwidth=$((centre / 2))
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/$name-tick.wav" \
+    synth 0.045 whitenoise band "$centre" "$bandwidth" highpass 900 fade l 0.0006 0.045 0.044
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/$name-thock.wav" \
+    synth 0.05 sine "$thock_from-$thock_to" fade h 0.001 0.05 0.045 vol 0.55
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/$name-up.wav" \
+    synth 0.025 whitenoise band "$((centre + 700))" "$bandwidth" highpass 1200 fade l 0.0005 0.025 0.024 \
+    vol 0.35 pad "$release"
+  # -m scales every input by 1/3; the final gain -n sets the level.
+  sx -m "$work/$name-tick.wav" "$work/$name-thock.wav" "$work/$name-up.wav" "${MONO[@]}" "$work/$name-raw.wav"
+  # Cut to the exact stroke length so each stroke ends in silence before the next.
+  sx "$work/$name-raw.wav" "${MONO[@]}" "$work/$name.wav" pad 0 "$length" trim 0 "$length"
+}
+
+make_typing() {
+  # Four strokes of slightly different keys and rhythm (0.13-0.18 s each) so the loop
+  # reads as someone typing rather than one key repeating.
+  key_stroke k1 3200 190 120 0.062 0.150
+  key_stroke k2 2700 170 110 0.071 0.172
+  key_stroke k3 3600 210 135 0.055 0.131
+  key_stroke k4 2950 180 115 0.066 0.163
+  sx "$work"/k{1,2,3,4}.wav "${MONO[@]}" "$1" gain -n -4
+}
+
+make_time_alert() {
+  # A 0.22 s beep then 0.28 s of quiet. 1000 Hz and its odd harmonics fit whole periods
+  # into the beep, and 4 ms fades keep the on and off edges from clicking.
+  sx "${NULL3[@]}" "${MONO[@]}" "$1" \
+    synth 0.22 square 1000 sine 1000 sine 3000 remix 1v0.12,2v0.7,3v0.18 \
+    lowpass 5000 fade h 0.004 0.22 0.004 pad 0 0.28 gain -n -4
+}
+
+make_lifter() {
+  # 1.5 s of motor hum. Every tone makes a whole number of periods in 1.5 s (frequency
+  # times 1.5 is an integer), so the tone part repeats seamlessly; 100 Hz against 102 Hz
+  # beats three times per loop for the slow wobble of a loaded motor.
+  local length=1.5 blend=0.15
+  sx "${NULL6[@]}" "${MONO[@]}" "$work/hum.wav" \
+    synth "$length" sine 100 sine 102 sine 200 sine 300 square 50 sine 1240 \
+    remix 1v0.30,2v0.22,3v0.20,4v0.12,5v0.05,6v0.025
+  # Filtered noise for the hydraulic hiss. Noise has no period, so the loop is closed by
+  # cross-fading its first `blend` seconds into its end (quarter-sine fades keep the
+  # power of uncorrelated noise even), so the end runs into the start.
+  # The first 0.1 s is dropped so the filters have settled.
+  local noise_length
+  noise_length=$(awk -v l="$length" -v b="$blend" 'BEGIN { printf "%.3f", l + b + 0.1 }')
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/noise.wav" \
+    synth "$noise_length" brownnoise highpass 120 lowpass 1800 trim 0.1
+  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-head.wav" trim 0 "$blend" fade q "$blend"
+  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-body.wav" trim "$blend" "=$length"
+  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-tail.wav" trim "$length" "$blend" fade q 0 "$blend" "$blend"
+  sx -m -v 1 "$work/noise-head.wav" -v 1 "$work/noise-tail.wav" "${MONO[@]}" "$work/noise-seam.wav"
+  sx "$work/noise-body.wav" "$work/noise-seam.wav" "${MONO[@]}" "$work/noise-loop.wav" vol 0.18
+  sx -m "$work/hum.wav" "$work/noise-loop.wav" "${MONO[@]}" "$1" gain -n -5
+}
+
+target="$output"
+if ((check)); then
+  target="$work/out"
+fi
+mkdir -p "$target"
+
+make_typing "$target/Typing.wav"
+make_time_alert "$target/TimeAlert.wav"
+make_lifter "$target/Lifter.wav"
+
+if ((check)); then
+  differ=()
+  for clip in "${CLIPS[@]}"; do
+    if ! cmp -s "$target/$clip" "$output/$clip"; then
+      differ+=("$output/$clip")
+    fi
+  done
+  if ((${#differ[@]})); then
+    echo "make_world_sounds: these files are not what the script writes; run tools/make_world_sounds.sh:" >&2
+    printf '  %s\n' "${differ[@]}" >&2
+    exit 1
+  fi
+  echo "make_world_sounds: ${CLIPS[*]} are up to date"
+else
+  echo "make_world_sounds: wrote ${CLIPS[*]} to $output"
+fi
