@@ -2,6 +2,7 @@
 
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
+#include "addons/traffic/TrafficTypes.h"
 #include "addons/vehicle/VehicleTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/Audio.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     vehicle::RegisterVehicleTypes(registry);
     minimap::RegisterMinimapTypes(registry);
     touchaxes::RegisterTouchAxesTypes(registry);
+    traffic::RegisterTrafficTypes(registry);
     game::RegisterGameTypes(registry);
 }
 

@@ -710,40 +710,78 @@ def water_object(world):
     return obj("Water", children=parts)
 
 
-def traffic_loop(path, entry):
-    """Keys of a car driving the left lane against the road's direction, then back out of sight."""
+# How deep a traffic vehicle sinks out of sight at its lane's end before it drives back under
+# the road: deep enough that its roof is below the ground by the time it turns round.
+TRAFFIC_SINK = {False: 4.0, True: 8.0}
+
+
+def traffic_lane(path, entry):
+    """Points of a traffic car's lane: the left lane, against the road's direction, from the
+    stretch's `to` end to its `from` end."""
     lane = entry["lane"] * 2.4
     length = path_length(path)
     count = max(2, int(length * (entry["to"] - entry["from"]) / 8))
-    keys, t = [], 0.0
     points = []
     for i in range(count + 1):
         f = entry["to"] + (entry["from"] - entry["to"]) * i / count
         (x, y, z), road_heading = sample_path(path, f)
         rx, rz = yaw_rotate(1, 0, road_heading)
         points.append([x + rx * lane, y + 0.02, z + rz * lane])
+    return points
+
+
+def traffic_loop(path, entry):
+    """The closed loop a traffic car drives and where it starts on it: along its lane, then out
+    of sight, sinking at the far end, back under the road and up again at the near end. Returns
+    the points and the start as a fraction of the loop's length: the place the lane's timing
+    (`phase` of one round: the drive along the lane and two seconds out of sight) puts it."""
+    lane = traffic_lane(path, entry)
+    depth = TRAFFIC_SINK[entry.get("bus", False)]
+    under = [[p[0], p[1] - depth, p[2]] for p in reversed(lane)]
+    points = lane + under
+    total = sum(math.dist(a, b) for a, b in zip(points, points[1:] + points[:1]))
+    # The lane's timing, as (seconds, metres along the loop) at each of its marks: the lane's
+    # points at the cruise speed, down at the far end a second later, up at the near end two.
     speed = entry["speed"]
-    for i, p in enumerate(points):
-        if i:
-            t += math.dist(points[i - 1], p) / speed
-        nxt = points[min(i + 1, len(points) - 1)]
-        prev = points[max(i - 1, 0)]
-        keys.append((t, p, heading(nxt[0] - prev[0], nxt[2] - prev[2])))
-    # Out of sight: sink at the far end, cross under the ground, rise again at the near end.
-    end, first = keys[-1], keys[0]
-    keys.append((t + 1.0, [end[1][0], end[1][1] - 4, end[1][2]], end[2]))
-    keys.append((t + 1.1, [first[1][0], first[1][1] - 4, first[1][2]], first[2]))
-    keys.append((t + 2.1, first[1], first[2]))
-    total = t + 2.1
-    shift = entry["phase"] * total
-    start = next(i for i, k in enumerate(keys) if k[0] >= shift)
-    rotated = [(k[0] - keys[start][0], k[1], k[2]) for k in keys[start:]]
-    rotated += [(k[0] + total - keys[start][0], k[1], k[2]) for k in keys[1:start + 1]]
-    return rotated, total
+    marks, walked = [(0.0, 0.0)], 0.0
+    for a, b in zip(lane, lane[1:]):
+        walked += math.dist(a, b)
+        marks.append((walked / speed, walked))
+    drive = marks[-1][0]
+    marks += [(drive + 1.0, walked + depth), (drive + 1.1, total - depth), (drive + 2.1, 0.0)]
+    shift = (entry["phase"] - math.floor(entry["phase"])) * (drive + 2.1)
+    start = next(m[1] for m in marks if m[0] >= shift)
+    return points, start / total
+
+
+def loop_point(points, distance):
+    """The point `distance` metres along a closed loop of points (the last joins the first)."""
+    pieces = list(zip(points, points[1:] + points[:1]))
+    total = sum(math.dist(a, b) for a, b in pieces)
+    goal = distance % total
+    for a, b in pieces:
+        step = math.dist(a, b)
+        if goal <= step and step > 1e-9:
+            return [a[i] + (b[i] - a[i]) * goal / step for i in range(3)]
+        goal -= step
+    return list(points[0])
+
+
+def loop_start(points, phase, reach):
+    """Where a car starts on its loop and its heading: the same chord between the points under
+    its rear and its front that the driver turns it by."""
+    total = sum(math.dist(a, b) for a, b in zip(points, points[1:] + points[:1]))
+    along = (phase - math.floor(phase)) * total
+    rear, front = loop_point(points, along - reach), loop_point(points, along + reach)
+    return loop_point(points, along), heading(front[0] - rear[0], front[2] - rear[2])
+
+
+# How far a traffic vehicle's front bumper is ahead of its origin, from its prefab's collider.
+TRAFFIC_HALF_LENGTH = {False: 2.1, True: 5.0}
 
 
 def traffic_prefab(bus):
-    """A traffic vehicle: a kinematic body that its lane's animation moves; the scene tags it."""
+    """A traffic vehicle: a kinematic body that its lane's driver moves; the scene tags it."""
     size, centre = ([2.5, 2.9, 10], [0, 1.75, 0]) if bus else ([1.8, 1.3, 4.2], [0, 0.85, 0])
     return {"object": obj("Bus" if bus else "TrafficCar",
                           [comp("Rigidbody", isKinematic=True, mass=2000), comp("BoxCollider", size=size, center=centre)],
@@ -751,16 +789,16 @@ def traffic_prefab(bus):
 
 
 def traffic_object(name, path, entry):
-    keys, total = traffic_loop(path, entry)
+    points, phase = traffic_loop(path, entry)
     bus = entry.get("bus", False)
+    position, yaw = loop_start(points, phase, TRAFFIC_HALF_LENGTH[bus])
     paint = [{"path": part, "component": "MeshRenderer", "fields": {"materials": [material(entry["color"])]}}
              for part in (("Body",) if bus else ("Body", "Top"))]
+    driver = comp("TrafficDriver", waypoints=[r3(p) for p in points], speed=entry["speed"],
+                  braking=4.0 if bus else 5.0, gap=4.0, phase=round(phase, 5))
     car = {"prefab": f"{PREFABS}/{'Bus' if bus else 'TrafficCar'}.json", "name": "Car", "tag": entry["tag"],
-           "position": r3(keys[0][1]), "euler": [0, round(keys[0][2], 2), 0], "overrides": paint}
-    clip = {"name": "Drive", "length": round(total, 3), "loop": True, "curves": [{
-        "path": "Car", "position": [[round(k[0], 3)] + r3(k[1]) for k in keys],
-        "euler": [[round(k[0], 3), 0, round(k[2], 2), 0] for k in keys]}]}
-    return obj(name, [comp("Animator", clips=[clip])], children=[car])
+           "position": r3(position), "euler": [0, round(yaw, 2), 0], "components": [driver], "overrides": paint}
+    return obj(name, children=[car])
 
 
 def truck_pieces(level, pose):

@@ -219,7 +219,7 @@ TEST_F(WorldSceneTest, PausingShowsThePausePanelsAdsAndResumingTheSmartBanner) {
 }
 
 // Where a losing move puts the level 1 car: the sea beside the harbour, or the lane of the
-// oncoming traffic car a few metres in front of it.
+// oncoming traffic car a few metres in front of it, driving on into it.
 struct LossCase {
     const char* name;
     bool intoTraffic;
@@ -245,6 +245,12 @@ TEST_P(WorldLossTest, TheLevelIsLostOnce) {
     }
     player.transform().SetPosition(spot);
     player.transform().SetRotation(facing);
+    // Traffic stops short of a car standing in its lane: the player drives on into it.
+    if (c.intoTraffic) {
+        auto* controller = player.GetComponent<vehicle::CarController>();
+        ASSERT_NE(controller, nullptr);
+        controller->SetInputOverride(1, 0, 0);
+    }
     EXPECT_TRUE(RunUntil([] { return Manager::Instance().gameOver; }, 6)) << c.name;
     RunSeconds(1);
     EXPECT_TRUE(Object("/Canvas/GameOverPanel").activeSelf());
