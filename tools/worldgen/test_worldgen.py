@@ -6,6 +6,7 @@ never covers a road, faults in a brief are found, and the files in assets/ are u
 """
 
 import copy
+import math
 import pathlib
 import sys
 import unittest
@@ -75,6 +76,24 @@ class WorldBriefTest(unittest.TestCase):
             self.assertEqual(path[0], road["points"][0])
             self.assertEqual(path[-1][::2], road["points"][-1][::2])
             self.assertLessEqual(worldgen.steepest_grade(path), worldgen.MAX_GRADE)
+
+    def test_lamp_posts_stand_beside_the_roads_not_on_them(self):
+        ground = worldgen.Ground(self.world)
+        kerbs, lamps = worldgen.street_furniture(self.world, ground)
+        segments = [worldgen.Segment(a, b, road["width"]) for road in self.world["roads"]
+                    for a, b in zip(worldgen.road_path(road), worldgen.road_path(road)[1:])]
+        self.assertGreater(len(lamps["children"]), 20)
+        self.assertGreater(len(kerbs["children"]), 100)
+        for lamp in lamps["children"]:
+            x, y, z = lamp["position"]
+            with self.subTest(lamp["name"]):
+                # The post's collider is 0.15 m from its centre: it keeps clear of every carriageway
+                # and of every spot a level puts a vehicle.
+                self.assertTrue(all(s.measure(x, z)[0] > 0.5 for s in segments))
+                self.assertFalse(worldgen.in_water(self.world, x, z))
+                self.assertAlmostEqual(y, ground.height(x, z), places=2)
+                for spot in worldgen.keep_clear_spots(self.world):
+                    self.assertGreater(math.hypot(x - spot[0], z - spot[2]), worldgen.LAMP_CLEARANCE - 0.01)
 
     def test_written_files_match_the_brief(self):
         for relative, data in worldgen.outputs(self.world).items():

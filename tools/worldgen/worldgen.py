@@ -652,6 +652,81 @@ def tree_prefab():
         shape("Crown", "Sphere", [0.18, 0.45, 0.16], position=[0, 4.2, 0], scale=[3.6, 3.8, 3.6], static=True)])}
 
 
+LAMP_GREY = [0.42, 0.44, 0.47]
+LAMP_GLOW = [1.0, 0.9, 0.62]
+KERB = [0.7, 0.7, 0.68]
+KERB_SIZE = (0.3, 0.16)       # width and height of a kerb stone
+LAMP_SPACING = 45.0           # metres between lamp posts along a road, sides taking turns
+LAMP_OUTSET = 1.1             # metres beyond the road's edge, on its shoulder
+LAMP_CLEARANCE = 14.0         # no post this near a start, a bay or a truck
+
+
+def lamp_post_prefab():
+    """A street lamp: a post with a thin collider, an arm over the road and a glowing head."""
+    return {"object": obj("LampPost", [comp("BoxCollider", size=[0.3, 6.4, 0.3], center=[0, 3.2, 0])], children=[
+        shape("Post", "Cylinder", LAMP_GREY, position=[0, 3.2, 0], scale=[0.2, 3.2, 0.2], static=True),
+        shape("Arm", "Box", LAMP_GREY, position=[0, 6.3, 0.7], scale=[0.12, 0.12, 1.5], static=True),
+        shape("Head", "Box", LAMP_GLOW, position=[0, 6.22, 1.35], scale=[0.34, 0.14, 0.6], shader="Unlit",
+              static=True, shadows=False)])}
+
+
+def keep_clear_spots(world):
+    spots = []
+    for entry in world["levels"].values():
+        for key in ("start", "bay", "truck"):
+            if key in entry:
+                spots.append(entry[key])
+    return spots
+
+
+def street_furniture(world, ground):
+    """Kerb stones along both edges of every road (seen, not felt: no colliders) and lamp posts
+    on the shoulders, away from the areas, the water, the other roads and the level spots."""
+    areas = [Area(a) for a in world["areas"]]
+    clear = keep_clear_spots(world)
+    kerbs, lamps = [], []
+    for road in world["roads"]:
+        path, half = road_path(road), road["width"] / 2
+        others = [Segment(a, b, other["width"]) for other in world["roads"] if other is not road
+                  for a, b in zip(road_path(other), road_path(other)[1:])]
+
+        def free(x, z, margin):
+            return not any(a.contains(x, z, margin) for a in areas) and not in_water(world, x, z, 2) and \
+                not any(o.measure(x, z)[0] <= margin for o in others)
+
+        for i, (a, b) in enumerate(zip(path, path[1:])):
+            dx, dz = b[0] - a[0], b[2] - a[2]
+            length = math.hypot(dx, dz)
+            if length < 0.5:
+                continue
+            yaw = heading(dx, dz)
+            pitch = -math.degrees(math.atan2(b[1] - a[1], length))
+            for side in (-1, 1):
+                offset = side * (half + KERB_SIZE[0] / 2)
+                mx = (a[0] + b[0]) / 2 + dz / length * offset
+                mz = (a[2] + b[2]) / 2 - dx / length * offset
+                if not free(mx, mz, 0.5):
+                    continue
+                my = (a[1] + b[1]) / 2 + KERB_SIZE[1] / 2
+                kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", "Box", KERB, position=r3([mx, my, mz]),
+                                   scale=r3([KERB_SIZE[0], KERB_SIZE[1], length + 0.05]), euler=[round(pitch, 2), round(yaw, 2), 0],
+                                   static=True, shadows=False))
+        travelled, count = LAMP_SPACING / 2, 0
+        while travelled < path_length(path) - 5:
+            (x, y, z), yaw = sample_path(path, travelled / path_length(path))
+            side = 1 if count % 2 == 0 else -1
+            rx, rz = yaw_rotate(1, 0, yaw)
+            px, pz = x + rx * side * (half + LAMP_OUTSET), z + rz * side * (half + LAMP_OUTSET)
+            if free(px, pz, 2.0) and all(math.hypot(px - c[0], pz - c[2]) > LAMP_CLEARANCE for c in clear):
+                # The arm reaches over the road: the lamp faces across it.
+                lamps.append({"prefab": f"{PREFABS}/LampPost.json", "name": f"{road['name']}Lamp{count + 1}",
+                              "position": r3([px, ground.height(px, pz), pz]),
+                              "euler": [0, round(yaw + (-90 if side > 0 else 90), 2), 0]})
+            travelled += LAMP_SPACING
+            count += 1
+    return [obj("Kerbs", children=kerbs), obj("LampPosts", children=lamps)]
+
+
 # ---- generated meshes ---------------------------------------------------------------------------
 
 def terrain_grid(world, ground):
@@ -1104,7 +1179,7 @@ def scene(world, heights, frame):
         obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
         obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
         hud(world),
-    ] + props(world, ground, heights, frame)
+    ] + street_furniture(world, ground) + props(world, ground, heights, frame)
     return {"scene": "GamePlay",
             "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",
             "objects": objects}
@@ -1183,6 +1258,7 @@ def outputs(world):
     files[f"{PREFABS}/Helicopter.json"] = pretty(helicopter_prefab()).encode()
     files[f"{PREFABS}/HoverHelicopter.json"] = pretty(helicopter_prefab(HOVER)).encode()
     files[f"{PREFABS}/Tree.json"] = pretty(tree_prefab()).encode()
+    files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
     files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
