@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +31,7 @@
 #include "game/services/VarloAds.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
+#include "support/EngineFixture.h"
 
 namespace game::fixtures {
 
@@ -58,24 +58,19 @@ private:
 // An engine with the game's types, a tween system, preferences in memory, fresh material and
 // texture caches, cleared garage flags, a build table of stand-in scenes and every log line
 // captured as "<level> <text>". Frames are a sixtieth of a second.
-class GarageFixture : public ::testing::Test {
+class GarageFixture : public testsupport::EngineFixture {
 protected:
+    GarageFixture() : EngineFixture("garage") {}
+
     static std::string FixturePath(const std::string& name) {
         return std::string(ZELVORA_TEST_FIXTURES) + "/garage/" + name;
     }
 
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        listener_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
-            lines.push_back(std::string(engine::Log::LevelName(level)) + " " + std::string(text));
-        });
-        store_ = engine::PreferenceStore::Open(":memory:");
-        engine::Prefs::Install(store_.get());
+        EngineFixture::SetUp();
         engine::Material::ClearCache();
         engine::Texture::ClearCache();
         engine::Input::Reset();
-        sdk::Ads::Reset();
-        sdk::Analytics::SetFailing(false);
         Manager& flags = Manager::Instance();
         flags.fromPaint = flags.fromPaintRot = flags.fromTyre = flags.fromTyreRot = false;
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
@@ -98,18 +93,12 @@ protected:
         SetClock({2026, 12, 23, 10, 0, 0});
     }
 
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine_.reset();
+    void AfterEngine() override {
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();
-        sdk::Ads::Reset();
         engine::Input::Reset();
-        engine::Prefs::Install(nullptr);
         engine::Material::ClearCache();
         engine::Texture::ClearCache();
-        engine::Log::RemoveListener(listener_);
-        engine::Log::SetStderr(true);
     }
 
     static void SetClock(const engine::LocalDateTime& local) { engine::Platform::SetClockStart(local); }
@@ -130,42 +119,6 @@ protected:
         engine_->Frame(dt);
         engine::Platform::AdvanceClock(dt);
     }
-
-    static engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* object = engine::FindByPathInLoadedScenes(path);
-        if (!object) throw std::runtime_error("no object " + path);
-        return *object;
-    }
-    static bool Active(const std::string& path) { return Object(path).activeSelf(); }
-
-    template <class T>
-    static T& Component(const std::string& path) {
-        T* component = Object(path).GetComponent<T>();
-        if (!component) throw std::runtime_error("no component on " + path);
-        return *component;
-    }
-
-    // Calls a registered method by name, as a bound button would: failures are logged.
-    static void Call(engine::Component& component, const char* method, engine::Json arg = nullptr) {
-        const engine::MethodInfo* info = component.Type().FindMethod(method);
-        ASSERT_NE(info, nullptr) << method;
-        engine::Engine::Guard(&component, method, [&] {
-            engine::RuntimeLoadContext context;
-            info->call(component, arg, context);
-        });
-    }
-
-    bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    bool LoggedStarting(const std::string& prefix) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::Engine> engine_;
-
-private:
-    std::unique_ptr<engine::PreferenceStore> store_;
-    int listener_ = 0;
 };
 
 }  // namespace game::fixtures

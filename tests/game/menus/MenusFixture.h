@@ -1,11 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,31 +24,24 @@
 #include "game/services/VarloAds.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
+#include "support/EngineFixture.h"
 
 namespace game::fixtures {
 
 // An engine with the game's types, preferences in memory, a private data folder, the service
 // stand-ins reset, a build table of small stand-in scenes and every log line captured as
 // "<level> <text>". Frames are a sixtieth of a second unless a test says otherwise.
-class MenusFixture : public ::testing::Test {
+class MenusFixture : public testsupport::EngineFixture {
 protected:
+    MenusFixture() : EngineFixture("menus") {}
+
     static std::string FixturePath(const std::string& name) {
         return std::string(ZELVORA_TEST_FIXTURES) + "/menus/" + name;
     }
 
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        listener_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
-            lines.push_back(std::string(engine::Log::LevelName(level)) + " " + std::string(text));
-        });
-        store_ = engine::PreferenceStore::Open(":memory:");
-        engine::Prefs::Install(store_.get());
-        folder_ = std::filesystem::temp_directory_path() / ("zelvora-menus-" + std::to_string(::getpid()));
-        wasHeadless_ = engine::Platform::Headless();
-        engine::Platform::Configure(true, folder_.string());
+        EngineFixture::SetUp();
         engine::AndroidBridge::SetFailing(false);
-        sdk::Ads::Reset();
-        sdk::Analytics::SetFailing(false);
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
         engine::RegisterUiTypes(registry);
         engine::RegisterAudioTypes(registry);
@@ -68,94 +59,18 @@ protected:
                                          {"RewardWheel", target, {}}});
     }
 
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine_.reset();
+    void AfterEngine() override {
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();
         engine::AndroidBridge::SetFailing(false);
-        sdk::Ads::Reset();
-        engine::Prefs::Install(nullptr);
-        engine::Platform::Configure(wasHeadless_, "");
-        std::filesystem::remove_all(folder_);
-        engine::Log::RemoveListener(listener_);
-        engine::Log::SetStderr(true);
     }
 
     // Loads a fixture scene of tests/fixtures/menus; Awake and OnEnable run now.
     void Load(const std::string& name) { ASSERT_TRUE(engine_->scenes().LoadFileNow(FixturePath(name))); }
 
-    // Runs frames of `dt` seconds.
-    void RunFrames(int count, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < count; ++i) engine_->Frame(dt);
-    }
-    // Runs whole frames of `dt` until `seconds` more of unscaled time have passed.
-    void RunSeconds(double seconds, double dt = 1.0 / 60.0) {
-        const double end = engine_->time().unscaledTime + seconds - 1e-9;
-        while (engine_->time().unscaledTime < end) engine_->Frame(dt);
-    }
-
-    // Runs frames until `done` holds (checked after each frame) or `maxSeconds` have passed;
-    // returns whether it holds.
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) {
-        const double end = engine_->time().unscaledTime + maxSeconds;
-        while (!done()) {
-            if (engine_->time().unscaledTime >= end) return false;
-            engine_->Frame(1.0 / 60.0);
-        }
-        return true;
-    }
     bool RunUntilLoadPending() {
         return RunUntil([this] { return engine_->scenes().LoadPending(); });
     }
-
-    static engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* object = engine::FindByPathInLoadedScenes(path);
-        if (!object) throw std::runtime_error("no object " + path);
-        return *object;
-    }
-    static bool Active(const std::string& path) { return Object(path).activeSelf(); }
-
-    template <class T>
-    static T& Component(const std::string& path) {
-        T* component = Object(path).GetComponent<T>();
-        if (!component) throw std::runtime_error("no component on " + path);
-        return *component;
-    }
-
-    // Calls a registered method by name, as a bound button would: failures are logged.
-    static void Call(engine::Component& component, const char* method, engine::Json arg = nullptr) {
-        const engine::MethodInfo* info = component.Type().FindMethod(method);
-        ASSERT_NE(info, nullptr) << method;
-        engine::Engine::Guard(&component, method, [&] {
-            engine::RuntimeLoadContext context;
-            info->call(component, arg, context);
-        });
-    }
-
-    std::string ActiveSceneName() const {
-        engine::Scene* scene = engine_->scenes().ActiveScene();
-        return scene ? scene->name() : "";
-    }
-
-    // Lines that start with `prefix`, in order.
-    std::vector<std::string> Lines(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.rfind(prefix, 0) == 0) found.push_back(line);
-        }
-        return found;
-    }
-    bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-    std::vector<std::string> lines;
-    std::unique_ptr<engine::Engine> engine_;
-
-private:
-    std::unique_ptr<engine::PreferenceStore> store_;
-    std::filesystem::path folder_;
-    int listener_ = 0;
-    bool wasHeadless_ = true;
 };
 
 }  // namespace game::fixtures

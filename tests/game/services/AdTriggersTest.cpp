@@ -58,16 +58,16 @@ protected:
     std::size_t mark_ = 0;
 };
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 TEST_F(AdTriggersTest, MainMenuSkipsTheInterstitialOnlyTheFirstTime) {
     engine::GameObject& menu = Object("/Menu");
-    const Lines expected[] = {
+    const LineList expected[] = {
         {"hide banner", "show banner 2"},
         {"show interstitial 2", "hide banner", "show banner 2"},
         {"show interstitial 2", "hide banner", "show banner 2"},
     };
-    for (const Lines& lines : expected) {
+    for (const LineList& lines : expected) {
         menu.SetActive(true);
         EXPECT_EQ(TakeAds(), lines);
         menu.SetActive(false);
@@ -78,8 +78,8 @@ TEST_F(AdTriggersTest, MainMenuSkipsTheInterstitialOnlyTheFirstTime) {
 TEST_F(AdTriggersTest, PanelAdsWithAndWithoutANativeAd) {
     struct Case {
         const char* panel;
-        Lines opened;
-        Lines closed;
+        LineList opened;
+        LineList closed;
     };
     const Case cases[] = {
         // The native ad inside the panel replaces the big banner; the interstitial stays.
@@ -100,10 +100,10 @@ TEST_F(AdTriggersTest, PanelAdsWithAndWithoutANativeAd) {
 TEST_F(AdTriggersTest, IconCycleRunsOnScaledTimeAndFreezesWhilePaused) {
     Object("/Canvas/Icon").SetActive(true);
     const double start = engine::Time::timeAsDouble();
-    EXPECT_EQ(TakeAds(), Lines{"show icon 4"});
+    EXPECT_EQ(TakeAds(), LineList{"show icon 4"});
     struct Step {
         double at;  // seconds after enabling
-        Lines ads;
+        LineList ads;
     };
     const Step steps[] = {{7.9, {}},
                           {8.0, {"hide icon 4"}},
@@ -117,10 +117,10 @@ TEST_F(AdTriggersTest, IconCycleRunsOnScaledTimeAndFreezesWhilePaused) {
     }
     engine::Time::SetTimeScale(0);
     RunFrames(60 * 20);
-    EXPECT_EQ(TakeAds(), Lines{});
+    EXPECT_EQ(TakeAds(), LineList{});
     engine::Time::SetTimeScale(1);
     RunUntil(start + 25.5);
-    EXPECT_EQ(TakeAds(), (Lines{"hide icon 4", "show icon 4"}));
+    EXPECT_EQ(TakeAds(), (LineList{"hide icon 4", "show icon 4"}));
 }
 
 TEST_F(AdTriggersTest, PrivacyPanelTakesTheBannerAndIconAwayAndRestartsTheCycle) {
@@ -128,16 +128,16 @@ TEST_F(AdTriggersTest, PrivacyPanelTakesTheBannerAndIconAwayAndRestartsTheCycle)
     RunUntil(engine::Time::timeAsDouble() + 5);
     TakeAds();
     Object("/Canvas/Privacy").SetActive(true);
-    EXPECT_EQ(TakeAds(), (Lines{"hide banner", "hide icon 4"}));
+    EXPECT_EQ(TakeAds(), (LineList{"hide banner", "hide icon 4"}));
     RunFrames(60 * 10);
-    EXPECT_EQ(TakeAds(), Lines{});  // the cycle is stopped while the panel is open
+    EXPECT_EQ(TakeAds(), LineList{});  // the cycle is stopped while the panel is open
     Object("/Canvas/Privacy").SetActive(false);
     const double reopened = engine::Time::timeAsDouble();
-    EXPECT_EQ(TakeAds(), (Lines{"hide banner", "show banner 5", "show icon 4"}));
+    EXPECT_EQ(TakeAds(), (LineList{"hide banner", "show banner 5", "show icon 4"}));
     RunUntil(reopened + 7.9);
-    EXPECT_EQ(TakeAds(), Lines{});
+    EXPECT_EQ(TakeAds(), LineList{});
     RunUntil(reopened + 8.0);
-    EXPECT_EQ(TakeAds(), Lines{"hide icon 4"});
+    EXPECT_EQ(TakeAds(), LineList{"hide icon 4"});
 }
 
 TEST_F(AdTriggersTest, MiniGameInterstitialCoversTheScreenAndWaitsForTime) {
@@ -153,15 +153,15 @@ TEST_F(AdTriggersTest, MiniGameInterstitialCoversTheScreenAndWaitsForTime) {
     EXPECT_TRUE(loading.activeSelf());
     EXPECT_EQ(canvas.sortingOrder, 100);
     RunFrames(60 * 5);
-    EXPECT_EQ(TakeAds(), Lines{});  // paused: nothing requested, the panel stays
+    EXPECT_EQ(TakeAds(), LineList{});  // paused: nothing requested, the panel stays
     EXPECT_TRUE(loading.activeSelf());
 
     engine::Time::SetTimeScale(1);
     const double resumed = engine::Time::timeAsDouble();
     RunUntil(resumed + 2.45);
-    EXPECT_EQ(TakeAds(), Lines{});
+    EXPECT_EQ(TakeAds(), LineList{});
     RunUntil(resumed + 2.55);
-    EXPECT_EQ(TakeAds(), Lines{"show interstitial 0"});
+    EXPECT_EQ(TakeAds(), LineList{"show interstitial 0"});
     EXPECT_TRUE(loading.activeSelf());
     RunUntil(resumed + 3.05);
     EXPECT_FALSE(loading.activeSelf());
@@ -180,7 +180,7 @@ TEST_F(AdTriggersTest, RewardedVideoOnDemandWithNothingReady) {
     rewarded.OnShowRewardedVideo();
     // The stand-in loads at once, so the video requested for placement 1 is ready and plays;
     // placement 0 is left alone.
-    EXPECT_EQ(TakeAds(), (Lines{"load rewarded 1", "show rewarded 1"}));
+    EXPECT_EQ(TakeAds(), (LineList{"load rewarded 1", "show rewarded 1"}));
     EXPECT_EQ(RewardedVideo::RewardNo, 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(AdTriggersTest, TriggersWithoutAFacadeDoNothing) {
     RunFrames(2);
     Object("/Menu").SetActive(false);
     RunFrames(1);
-    EXPECT_EQ(TakeAds(), Lines{});
+    EXPECT_EQ(TakeAds(), LineList{});
     EXPECT_FALSE(BackToMainMenuAd::isBack);
     for (const std::string& line : lines) EXPECT_NE(line.rfind("error", 0), 0u) << line;
 }

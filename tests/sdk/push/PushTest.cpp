@@ -43,13 +43,13 @@ protected:
     bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 };
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 TEST_F(PushTest, MessagesAreHandledAsTheirNotificationSays) {
     struct Case {
         const char* name;
         sdk::PushMessage message;
-        Lines expected;
+        LineList expected;
     };
     const Case cases[] = {
         {"tapped, two values",
@@ -94,7 +94,7 @@ TEST_F(PushTest, FilesDroppedInTheInboxAreHandledInOrderAndRemoved) {
     std::ofstream(sdk::Push::InboxFolder() + "c.json") << R"({"sender": 5})";
     std::size_t from = lines.size();
     RunFrames(30);
-    Lines got = Since(from);
+    LineList got = Since(from);
     ASSERT_EQ(got.size(), 8u);
     EXPECT_EQ(got[0], "error Received a new message from: first");
     EXPECT_EQ(got[3], "error Received a new message from: second");
@@ -112,7 +112,7 @@ TEST_F(PushTest, AFailedCheckHandlesNoTokenAndNoMessage) {
     RunFrames(10);
     EXPECT_TRUE(Logged("error Push messaging is not available and must not be used."));
     EXPECT_TRUE(Logged("error Could not resolve all push messaging dependencies: UnavailableMissing"));
-    EXPECT_EQ(Since(0), Lines{});
+    EXPECT_EQ(Since(0), LineList{});
     for (const std::string& line : lines) EXPECT_EQ(line.find("push: token"), std::string::npos);
 }
 
@@ -124,7 +124,7 @@ TEST_F(PushTest, DestroyingTheComponentUnsubscribesItsHandlers) {
     std::size_t from = lines.size();
     sdk::Push::Queue({"late", {{"k", "v"}}, true});
     RunFrames(2);
-    EXPECT_EQ(Since(from), Lines{});
+    EXPECT_EQ(Since(from), LineList{});
 }
 
 TEST_F(PushTest, MessageFilesAreCheckedFieldByField) {
