@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameDump.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -55,20 +56,6 @@ protected:
 
     static std::string Fixture() { return std::string(ZELVORA_TEST_FIXTURES) + "/app/harness.json"; }
 
-    static const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] == path) return &object;
-        }
-        return nullptr;
-    }
-
-    static const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
-        for (const auto& component : object["components"]) {
-            if (component["type"] == type) return &component;
-        }
-        return nullptr;
-    }
-
     fs::path dir_;
 };
 
@@ -103,18 +90,17 @@ TEST_F(HarnessTest, ScriptDrivesTheSceneAndEveryOutputIsWritten) {
     EXPECT_EQ(dump["activeScene"], "Harness");
     for (const char* key : {"time", "timeScale", "audioPaused", "flags", "objects"}) EXPECT_TRUE(dump.contains(key)) << key;
     EXPECT_EQ(dump["flags"]["levelComplete"], false);
-    const nlohmann::json* volume = FindObject(dump, "/Canvas/Volume");
-    ASSERT_NE(volume, nullptr);
-    const nlohmann::json* slider = FindComponent(*volume, "Slider");
+    const nlohmann::json* slider = testsupport::DumpComponent(dump, "/Canvas/Volume", "Slider");
     ASSERT_NE(slider, nullptr);
     EXPECT_NEAR((*slider)["fields"]["value"].get<double>(), 0.75, 0.01);
-    const nlohmann::json* button = FindComponent(*FindObject(dump, "/Canvas/RateButton"), "Button");
+    const nlohmann::json* button = testsupport::DumpComponent(dump, "/Canvas/RateButton", "Button");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ((*button)["fields"]["onClick"][0], "/Services:VarloAds.RateUs()");
 
     nlohmann::json early = nlohmann::json::parse(ReadAll(Path("early.json")));
     EXPECT_EQ(early["frame"], 60);
-    const nlohmann::json* earlySlider = FindComponent(*FindObject(early, "/Canvas/Volume"), "Slider");
+    const nlohmann::json* earlySlider = testsupport::DumpComponent(early, "/Canvas/Volume", "Slider");
+    ASSERT_NE(earlySlider, nullptr);
     EXPECT_NEAR((*earlySlider)["fields"]["value"].get<double>(), 0.5, 1e-6) << "the slider is taken at 1.2 s";
 }
 

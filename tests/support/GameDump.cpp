@@ -1,5 +1,7 @@
 #include "support/GameDump.h"
 
+#include <stdexcept>
+
 #include "support/GameProcess.h"
 
 namespace testsupport {
@@ -18,13 +20,27 @@ const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& 
     return nullptr;
 }
 
-nlohmann::json DumpFields(const nlohmann::json& dump, const std::string& path, const std::string& type) {
-    const nlohmann::json* object = DumpObject(dump, path);
+const nlohmann::json* DumpComponent(const nlohmann::json& dump, const std::string& path, const std::string& type,
+                                    const std::string& scene) {
+    const nlohmann::json* object = DumpObject(dump, path, scene);
     if (!object || !object->contains("components")) return nullptr;
     for (const auto& component : (*object)["components"]) {
-        if (component.value("type", "") == type) return component.value("fields", nlohmann::json());
+        if (component.value("type", "") == type) return &component;
     }
     return nullptr;
+}
+
+const nlohmann::json& DumpFields(const nlohmann::json& dump, const std::string& path, const std::string& type,
+                                 const std::string& scene) {
+    const nlohmann::json* component = DumpComponent(dump, path, type, scene);
+    if (!component || !component->contains("fields")) throw std::runtime_error("no " + type + " on " + path + " in the dump");
+    return (*component)["fields"];
+}
+
+bool DumpActiveSelf(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* object = DumpObject(dump, path);
+    if (!object) throw std::runtime_error("no object " + path + " in the dump");
+    return object->value("activeSelf", false);
 }
 
 bool DumpActive(const nlohmann::json& dump, const std::string& path) {

@@ -11,6 +11,7 @@
 
 #include "game/garage/SavedTime.h"
 #include "tests/game/garage/GarageFixture.h"
+#include "support/GameDump.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -24,6 +25,8 @@ struct RunResult {
     nlohmann::json dump;
 };
 
+using testsupport::DumpActiveSelf;
+using testsupport::DumpFields;
 using testsupport::ReadAll;
 
 class GarageSceneHarnessTest : public ::testing::Test {
@@ -56,25 +59,6 @@ protected:
         return result;
     }
 
-    static const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path,
-                                            const std::string& scene = "CarSelection") {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] == path && object["scene"] == scene) return &object;
-        }
-        return nullptr;
-    }
-    static nlohmann::json Fields(const nlohmann::json& dump, const std::string& path, const std::string& type) {
-        const nlohmann::json* object = FindObject(dump, path);
-        if (!object) return nullptr;
-        for (const auto& component : (*object)["components"]) {
-            if (component["type"] == type) return component["fields"];
-        }
-        return nullptr;
-    }
-    static bool ActiveSelf(const nlohmann::json& dump, const std::string& path) {
-        const nlohmann::json* object = FindObject(dump, path);
-        return object && (*object)["activeSelf"].get<bool>();
-    }
     static bool HasLine(const std::string& text, const std::string& line) {
         return text.find(line + "\n") != std::string::npos;
     }
@@ -97,17 +81,17 @@ TEST_F(GarageSceneHarnessTest, AFirstVisitOpensCarOneAndALockedCarShowsItsWait) 
     EXPECT_NE(run.out.find("SavedTime text -"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("CurrentSticker1"), std::string::npos) << run.out;
     EXPECT_EQ(run.dump["activeScene"], "CarSelection");
-    EXPECT_TRUE(ActiveSelf(run.dump, "/Cars/Car2"));
-    EXPECT_FALSE(ActiveSelf(run.dump, "/Cars/Car1"));
-    EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/CarLock"));
-    EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/Ind"));
-    EXPECT_EQ(Fields(run.dump, "/Canvas/Ind/IndText", "Text")["text"], "This will be unlock after 24 hours.");
+    EXPECT_TRUE(DumpActiveSelf(run.dump, "/Cars/Car2"));
+    EXPECT_FALSE(DumpActiveSelf(run.dump, "/Cars/Car1"));
+    EXPECT_TRUE(DumpActiveSelf(run.dump, "/Canvas/CarLock"));
+    EXPECT_TRUE(DumpActiveSelf(run.dump, "/Canvas/Ind"));
+    EXPECT_EQ(DumpFields(run.dump, "/Canvas/Ind/IndText", "Text")["text"], "This will be unlock after 24 hours.");
     int catalogues = 0;
     for (const auto& object : run.dump["objects"]) {
         for (const auto& component : object["components"]) catalogues += component["type"] == "VehicleData";
     }
     EXPECT_EQ(catalogues, 1);
-    EXPECT_NE(FindObject(run.dump, "/VehicleData", "DontDestroyOnLoad"), nullptr);
+    EXPECT_NE(testsupport::DumpObject(run.dump, "/VehicleData", "DontDestroyOnLoad"), nullptr);
 }
 
 TEST_F(GarageSceneHarnessTest, ThirtyHoursAfterTheStampTheNextCarOpensInEitherZone) {
@@ -127,8 +111,8 @@ TEST_F(GarageSceneHarnessTest, ThirtyHoursAfterTheStampTheNextCarOpensInEitherZo
         EXPECT_EQ(run.dump["activeScene"], "CarSelection");
         EXPECT_TRUE(HasLine(run.out, "CarLock int 2")) << run.out;
         EXPECT_EQ(run.out.find("SavedTime text " + stamp), std::string::npos) << "a new wait starts";
-        EXPECT_TRUE(ActiveSelf(run.dump, "/Canvas/Congrats"));
-        EXPECT_EQ(Fields(run.dump, "/UnlockSound", "AudioSource")["isPlaying"], true);
+        EXPECT_TRUE(DumpActiveSelf(run.dump, "/Canvas/Congrats"));
+        EXPECT_EQ(DumpFields(run.dump, "/UnlockSound", "AudioSource")["isPlaying"], true);
     }
 }
 
@@ -148,9 +132,9 @@ TEST_F(GarageSceneHarnessTest, TheMenuButtonsDressTheCarThroughTheirTaps) {
                              "TyreColor1 int 3"}) {
         EXPECT_TRUE(HasLine(run.out, line)) << line << "\n" << run.out;
     }
-    EXPECT_TRUE(ActiveSelf(run.dump, "/Cars/Car1/Chassis/Body/Stickers/Sticker7"));
+    EXPECT_TRUE(DumpActiveSelf(run.dump, "/Cars/Car1/Chassis/Body/Stickers/Sticker7"));
     // The touch on the tyre buttons enabled the rig again, and it snapped to the tyre view.
-    nlohmann::json rig = Fields(run.dump, "/FreeLook", "FreeLookCam");
+    nlohmann::json rig = DumpFields(run.dump, "/FreeLook", "FreeLookCam");
     EXPECT_NEAR(rig["lookAngle"].get<double>(), 12, 1e-4);
     EXPECT_NEAR(rig["tiltAngle"].get<double>(), -15, 1e-4);
     EXPECT_EQ(run.dump["flags"]["fromTyre"], false);
@@ -160,10 +144,10 @@ TEST_F(GarageSceneHarnessTest, SelectingCarOneShowsTheShowcaseTheBarAndThenLoads
     RunResult early = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/Select"}])",
                           {"--scene", "CarSelection", "--seconds", "12"});
     ASSERT_EQ(early.exitCode, 0) << early.log;
-    EXPECT_TRUE(ActiveSelf(early.dump, "/Cars/Car1/RotateCam"));
-    EXPECT_FALSE(ActiveSelf(early.dump, "/Canvas/Content"));
-    EXPECT_TRUE(ActiveSelf(early.dump, "/Canvas/Loading"));
-    EXPECT_EQ(Fields(early.dump, "/Canvas/Loading/LoadText", "Text")["text"], "100%");
+    EXPECT_TRUE(DumpActiveSelf(early.dump, "/Cars/Car1/RotateCam"));
+    EXPECT_FALSE(DumpActiveSelf(early.dump, "/Canvas/Content"));
+    EXPECT_TRUE(DumpActiveSelf(early.dump, "/Canvas/Loading"));
+    EXPECT_EQ(DumpFields(early.dump, "/Canvas/Loading/LoadText", "Text")["text"], "100%");
     // The garage's placements: the interstitial as it opens, its icon, then the big
     // banner over the loading panel, which takes the icon away.
     for (const char* line : {"info ads: show interstitial 2", "info ads: show icon 2", "info ads: show banner 3"}) {

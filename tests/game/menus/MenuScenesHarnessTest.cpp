@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameDump.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -21,6 +22,8 @@ struct RunResult {
     std::string log;
 };
 
+using testsupport::DumpActiveSelf;
+using testsupport::DumpComponent;
 using testsupport::ReadAll;
 
 constexpr const char* kMenu = "/Canvas/MAINMNNU/";
@@ -59,25 +62,6 @@ protected:
     nlohmann::json Dump(const std::string& name = "dump.json") const {
         return nlohmann::json::parse(ReadAll(Path(name)));
     }
-    static bool ActiveSelf(const nlohmann::json& dump, const std::string& path) {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] == path) return object["activeSelf"].get<bool>();
-        }
-        ADD_FAILURE() << "no object " << path;
-        return false;
-    }
-    // Returns the dumped component of that type on the object at `path` (null when absent).
-    static const nlohmann::json* DumpedComponent(const nlohmann::json& dump, const std::string& path,
-                                                 const std::string& type) {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] != path) continue;
-            for (const auto& component : object["components"]) {
-                if (component["type"] == type) return &component;
-            }
-        }
-        ADD_FAILURE() << "no " << type << " on " << path;
-        return nullptr;
-    }
     static std::string Tap(double at, const std::string& path) {
         return "{\"at\": " + std::to_string(at) + ", \"tap\": \"" + path + "\"}";
     }
@@ -115,8 +99,8 @@ TEST_F(MenuScenesHarnessTest, PlayGoesToTheLevelSelectionWhichOpensTheFirstLevel
     EXPECT_NE(run.out.find("LevelLock int 1\n"), std::string::npos) << run.out;
     nlohmann::json dump = Dump();
     EXPECT_EQ(dump["activeScene"], "LevelSelectionoz");
-    EXPECT_FALSE(ActiveSelf(dump, std::string(kLevels) + "Level1/Lock"));
-    EXPECT_TRUE(ActiveSelf(dump, std::string(kLevels) + "Level2/Lock"));
+    EXPECT_FALSE(DumpActiveSelf(dump, std::string(kLevels) + "Level1/Lock"));
+    EXPECT_TRUE(DumpActiveSelf(dump, std::string(kLevels) + "Level2/Lock"));
 }
 
 TEST_F(MenuScenesHarnessTest, QuitAsksFirstAndConfirmingEndsTheRun) {
@@ -125,9 +109,9 @@ TEST_F(MenuScenesHarnessTest, QuitAsksFirstAndConfirmingEndsTheRun) {
                         {"--scene", "MainMenuoz", "--seconds", "10", "--dump-at", "0.75=" + Path("asked.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     nlohmann::json asked = Dump("asked.json");
-    EXPECT_TRUE(ActiveSelf(asked, "/Canvas/ExitPanel"));
-    EXPECT_FALSE(ActiveSelf(asked, "/Canvas/MAINMNNU"));
-    EXPECT_FALSE(ActiveSelf(asked, "/Canvas/AdIcons/AdIcon1"));
+    EXPECT_TRUE(DumpActiveSelf(asked, "/Canvas/ExitPanel"));
+    EXPECT_FALSE(DumpActiveSelf(asked, "/Canvas/MAINMNNU"));
+    EXPECT_FALSE(DumpActiveSelf(asked, "/Canvas/AdIcons/AdIcon1"));
     EXPECT_NE(run.log.find("info analytics: level_started_Exit_No_\n"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("info quit\n"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("info analytics: level_started_Exit_Yes_\n"), std::string::npos) << run.log;
@@ -142,17 +126,17 @@ TEST_F(MenuScenesHarnessTest, PanelsOfTheMenuOpenAndCloseFromTheirButtons) {
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
     nlohmann::json more = Dump("more.json");
-    EXPECT_TRUE(ActiveSelf(more, "/Canvas/MoreAppsPanel"));
-    EXPECT_FALSE(ActiveSelf(more, std::string(kMenu) + "Play"));
-    EXPECT_FALSE(ActiveSelf(more, "/Canvas/AdIcons/AdIcon5"));
+    EXPECT_TRUE(DumpActiveSelf(more, "/Canvas/MoreAppsPanel"));
+    EXPECT_FALSE(DumpActiveSelf(more, std::string(kMenu) + "Play"));
+    EXPECT_FALSE(DumpActiveSelf(more, "/Canvas/AdIcons/AdIcon5"));
     nlohmann::json closed = Dump("closed.json");
-    EXPECT_FALSE(ActiveSelf(closed, "/Canvas/MoreAppsPanel"));
-    EXPECT_TRUE(ActiveSelf(closed, std::string(kMenu) + "Play"));
-    EXPECT_FALSE(ActiveSelf(closed, "/Canvas/AdIcons/AdIcon1")) << "the icons stay hidden";
+    EXPECT_FALSE(DumpActiveSelf(closed, "/Canvas/MoreAppsPanel"));
+    EXPECT_TRUE(DumpActiveSelf(closed, std::string(kMenu) + "Play"));
+    EXPECT_FALSE(DumpActiveSelf(closed, "/Canvas/AdIcons/AdIcon1")) << "the icons stay hidden";
     nlohmann::json privacy = Dump();
-    EXPECT_TRUE(ActiveSelf(privacy, "/Canvas/PrivacyPanel"));
-    EXPECT_FALSE(ActiveSelf(privacy, "/Canvas/AdIcons/AdIcon5"));
-    const nlohmann::json* music = DumpedComponent(privacy, "/BgSound", "AudioSource");
+    EXPECT_TRUE(DumpActiveSelf(privacy, "/Canvas/PrivacyPanel"));
+    EXPECT_FALSE(DumpActiveSelf(privacy, "/Canvas/AdIcons/AdIcon5"));
+    const nlohmann::json* music = DumpComponent(privacy, "/BgSound", "AudioSource");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["fields"]["volume"].get<double>(), 1.0) << "the menu turns its music up";
 }
@@ -164,12 +148,12 @@ TEST_F(MenuScenesHarnessTest, ThePrivacyPanelShowsTheDecipheredPolicyAndTheSplas
     EXPECT_EQ(run.log.find("filenotfound"), std::string::npos) << run.log;
     nlohmann::json dump = Dump();
     const nlohmann::json* label =
-        DumpedComponent(dump, "/Canvas/PrivacyPanel/ScrollView/Content/PrivacyText", "Text");
+        DumpComponent(dump, "/Canvas/PrivacyPanel/ScrollView/Content/PrivacyText", "Text");
     ASSERT_NE(label, nullptr);
     const std::string policy = ReadAll(fs::path(ZELVORA_TEST_FIXTURES) / "../../tools/privacy/PrivacyPolicy.txt");
     ASSERT_FALSE(policy.empty());
     EXPECT_EQ((*label)["fields"]["text"].get<std::string>(), policy);
-    const nlohmann::json* splash = DumpedComponent(dump, "/Canvas/PrivacyPanel/Splash", "Image");
+    const nlohmann::json* splash = DumpComponent(dump, "/Canvas/PrivacyPanel/Splash", "Image");
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE((*splash)["enabled"].get<bool>());
     EXPECT_NE((*splash)["fields"]["sprite"].get<std::string>().find("UserSplash.jpg"), std::string::npos)
@@ -259,9 +243,9 @@ TEST_F(MenuScenesHarnessTest, AChosenLevelLoadsItsSceneAfterTheLoadingBar) {
             if (seconds < loadAt) {
                 EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
                 EXPECT_EQ(dump["activeScene"], "LevelSelectionoz");
-                EXPECT_TRUE(ActiveSelf(dump, "/Canvas/Loading"));
-                EXPECT_FALSE(ActiveSelf(dump, "/Canvas/LevelSelection"));
-                const nlohmann::json* percent = DumpedComponent(dump, "/Canvas/Loading/Percent", "Text");
+                EXPECT_TRUE(DumpActiveSelf(dump, "/Canvas/Loading"));
+                EXPECT_FALSE(DumpActiveSelf(dump, "/Canvas/LevelSelection"));
+                const nlohmann::json* percent = DumpComponent(dump, "/Canvas/Loading/Percent", "Text");
                 ASSERT_NE(percent, nullptr);
                 EXPECT_EQ((*percent)["fields"]["text"], "100%");
             } else {

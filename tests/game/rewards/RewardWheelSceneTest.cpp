@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameDump.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -22,6 +23,8 @@ struct RunResult {
     std::string err;
 };
 
+using testsupport::DumpActiveSelf;
+using testsupport::DumpFields;
 using testsupport::ReadAll;
 
 class RewardWheelSceneTest : public ::testing::Test {
@@ -52,22 +55,6 @@ protected:
 
     nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(ReadAll(Path(name))); }
 
-    static const nlohmann::json& Fields(const nlohmann::json& dump, const std::string& path, const std::string& type) {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] != path) continue;
-            for (const auto& component : object["components"]) {
-                if (component["type"] == type) return component["fields"];
-            }
-        }
-        throw std::runtime_error("no " + type + " on " + path);
-    }
-    static bool ActiveSelf(const nlohmann::json& dump, const std::string& path) {
-        for (const auto& object : dump["objects"]) {
-            if (object["path"] == path) return object["activeSelf"];
-        }
-        throw std::runtime_error("no object " + path);
-    }
-
     fs::path dir_;
 };
 
@@ -88,11 +75,11 @@ TEST_F(RewardWheelSceneTest, TapsSpinBothWheelsAndTheBalancesSurviveARestart) {
 
     const nlohmann::json dump = Dump("first.json");
     EXPECT_EQ(dump["activeScene"], "RewardWheel");
-    EXPECT_EQ(Fields(dump, "/FortuneWheel", "FortuneWheelManager")["SpinCount"], 2);
-    const nlohmann::json& economy = Fields(dump, "/Economy", "Coins_manager");
+    EXPECT_EQ(DumpFields(dump, "/FortuneWheel", "FortuneWheelManager")["SpinCount"], 2);
+    const nlohmann::json& economy = DumpFields(dump, "/Economy", "Coins_manager");
     EXPECT_EQ(economy["no"], 0);
     int shown = 0;
-    for (int game = 0; game < 8; ++game) shown += ActiveSelf(dump, "/MiniGames/Game" + std::to_string(game)) ? 1 : 0;
+    for (int game = 0; game < 8; ++game) shown += DumpActiveSelf(dump, "/MiniGames/Game" + std::to_string(game)) ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_NE(first.out.find("first_time int 1\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Diamonds int 10\n"), std::string::npos) << first.out;
@@ -102,9 +89,9 @@ TEST_F(RewardWheelSceneTest, TapsSpinBothWheelsAndTheBalancesSurviveARestart) {
     RunResult second = Run({"--seed", "2", "--frames", "5", "--dump", Path("second.json").string()});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const nlohmann::json again = Dump("second.json");
-    EXPECT_EQ(Fields(again, "/Economy", "Coins_manager")["coins"], coins);
-    EXPECT_EQ(Fields(again, "/Canvas/Coins/Amount", "Text")["text"], std::to_string(coins));
-    EXPECT_EQ(Fields(again, "/Canvas/Diamonds/Amount", "Text")["text"], "10");
+    EXPECT_EQ(DumpFields(again, "/Economy", "Coins_manager")["coins"], coins);
+    EXPECT_EQ(DumpFields(again, "/Canvas/Coins/Amount", "Text")["text"], std::to_string(coins));
+    EXPECT_EQ(DumpFields(again, "/Canvas/Diamonds/Amount", "Text")["text"], "10");
 }
 
 TEST_F(RewardWheelSceneTest, TheMenuButtonGoesBackToTheMainMenu) {

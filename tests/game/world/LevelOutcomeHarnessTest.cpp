@@ -109,8 +109,7 @@ TEST_F(LevelOutcomeHarnessTest, ReplayAfterAWinStagesTheLevelAfresh) {
     for (const char* flag : {"levelComplete", "gameOver", "pause"}) EXPECT_FALSE(end["flags"][flag].get<bool>()) << flag;
     EXPECT_FALSE(DumpActive(end, "/Canvas/LevelCompletePanel"));
     EXPECT_TRUE(DumpActive(end, "/Canvas/StoryPanel1"));
-    const nlohmann::json play = DumpFields(end, "/GamePlay", "PG03GamePlay");
-    ASSERT_TRUE(play.is_object()) << end.dump().substr(0, 400);
+    const nlohmann::json& play = DumpFields(end, "/GamePlay", "PG03GamePlay");
     EXPECT_FALSE(play["levelStarted"].get<bool>());
     EXPECT_EQ(play["taskCounter"].get<int>(), 0);
     EXPECT_EQ(Count(run.log, "info Analytics: logLevelStarted:Level_Started:2"), 2) << run.log;
