@@ -16,6 +16,9 @@ import math
 import pathlib
 import struct
 import sys
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 import wave
 import zlib
 
@@ -67,7 +70,6 @@ PIVOT_HEIGHT = 1.2
 GARAGE_PLACEMENT = 2
 LOADING_PLACEMENT = 3
 
-WHITE = [1, 1, 1, 1]
 PANEL = [0.08, 0.1, 0.16, 0.92]
 BUTTON = [0.95, 0.6, 0.1, 1]
 BUTTON_DIM = [0.22, 0.42, 0.78, 1]
@@ -300,29 +302,6 @@ def catalogue_prefab():
 
 
 # ---- the garage scene ----------------------------------------------------------------------
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-        "sizeDelta": list(size), "anchoredPosition": list(at)}}
-
-
-def stretch():
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "sizeDelta": [0, 0],
-        "anchoredPosition": [0, 0]}}
-
-
-def image(color, raycast=True, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": alignment, "color": color,
-                                       "raycastTarget": False}}
-
 
 def ui(name, components, children=(), active=True):
     return obj(name, components, children, active=active)

@@ -16,10 +16,12 @@ import json
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
 
-WHITE = [1, 1, 1, 1]
 DARK = [0.06, 0.08, 0.14, 1]
 PANEL = [0.1, 0.13, 0.22, 0.96]
 BUTTON = [0.95, 0.6, 0.1, 1]
@@ -29,29 +31,6 @@ LOCK = [0, 0, 0, 0.65]
 
 
 # ---- building blocks -------------------------------------------------------------------
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-        "sizeDelta": list(size), "anchoredPosition": list(at)}}
-
-
-def stretch():
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-        "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}}
-
-
-def image(color, raycast=True, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": alignment,
-                                       "color": color, "raycastTarget": False}}
-
 
 def obj(name, components, children=None, active=True):
     node = {"name": name}

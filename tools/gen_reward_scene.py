@@ -10,10 +10,12 @@ import math
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 OUT = ROOT / "assets" / "scenes" / "RewardWheel.json"
 
-WHITE = [1, 1, 1, 1]
 DARK = [0.07, 0.05, 0.16, 1]
 PANEL = [0.12, 0.1, 0.26, 0.97]
 BAR = [0.1, 0.08, 0.22, 0.92]
@@ -42,27 +44,6 @@ FORTUNE_X = -4.1
 
 
 # ---- building blocks -------------------------------------------------------------------
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-        "sizeDelta": list(size), "anchoredPosition": list(at)}}
-
-
-def stretch():
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-        "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}}
-
-
-def image(color, raycast=True):
-    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": alignment,
-                                       "color": color, "raycastTarget": False}}
-
 
 def obj(name, components, children=None, active=True, tag=None, **transform):
     node = {"name": name}

@@ -18,6 +18,10 @@ import pathlib
 import random
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
@@ -28,7 +32,6 @@ CAR_COUNT = 5
 MAX_GRADE = 0.16          # steepest road a loaded truck still climbs
 INFLUENCE = 60.0          # metres around a feature that its embankment or cutting reaches
 
-WHITE = [1, 1, 1, 1]
 
 
 # ---- small maths -------------------------------------------------------------------------------
@@ -411,24 +414,6 @@ def box_collider(name, position, size, euler=None, tag=None, trigger=False, acti
 
 
 # ---- UI building blocks -------------------------------------------------------------------------
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
-                sizeDelta=list(size), anchoredPosition=list(at))
-
-
-def stretch():
-    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], sizeDelta=[0, 0],
-                anchoredPosition=[0, 0])
-
-
-def image(color, raycast=True, **extra):
-    return comp("Image", color=color, raycastTarget=raycast, **extra)
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=alignment, color=color, raycastTarget=False)
-
 
 def label(value, size, box, name="Label", color=WHITE, at=(0, 0)):
     return obj(name, [rect(box, at), text(value, size, color)])
