@@ -11,6 +11,7 @@
 #include "game/level/PG03GamePlay.h"
 #include "support/EngineFixture.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/game/world/PlayedGame.h"
 
 namespace game::world_tests {
 
@@ -19,7 +20,7 @@ inline std::string WorldAssets() { return std::string(ZELVORA_TEST_FIXTURES) + "
 
 // The real gameplay scene of assets/scenes, in an engine with every type the game registers, a
 // physics world, animators, tweens and an event system; preferences in memory, as a player's
-// store looks after the garage and the first levels. Every log line is kept as "<level> <text>".
+// store looks after the garage and the first levels (PlayedGameKeys). Every log line is kept as "<level> <text>".
 class WorldFixture : public testsupport::EngineFixture {
 protected:
     WorldFixture() : EngineFixture("world") {}
@@ -39,23 +40,8 @@ protected:
         engine::Input::Reset();
     }
 
-    // Keys as the garage and the first four levels leave them: car 2 chosen, car 3 in look slot
-    // 1 and car 4 in slot 2, every look choice made.
     static void StorePlayedGame() {
-        engine::Prefs::SetInt("CurrentCar", 2);
-        engine::Prefs::SetInt("LevelLock", 7);
-        engine::Prefs::SetInt("CustomCar1", 3);
-        engine::Prefs::SetInt("CustomCar2", 4);
-        for (int car = 1; car <= 5; ++car) {
-            for (const char* prefix : {"CarColor", "Tyre", "TyreColor", "StickerColor"}) {
-                engine::Prefs::SetInt(prefix + std::to_string(car), 1);
-            }
-        }
-        for (int slot = 1; slot <= 2; ++slot) {
-            for (const char* prefix : {"ColorModel", "TyreModel", "TyreColorModel", "StickerColorModel"}) {
-                engine::Prefs::SetInt(prefix + std::to_string(slot), 1);
-            }
-        }
+        for (const auto& [key, value] : PlayedGameKeys()) engine::Prefs::SetInt(key, value);
     }
 
     // Stores the level, loads the gameplay scene and runs its first frame (the staging).

@@ -7,24 +7,15 @@
 #include <sstream>
 
 #include "support/GameProcess.h"
+#include "tests/game/world/PlayedGame.h"
 
 namespace game::world_tests {
 
 namespace fs = std::filesystem;
 
 std::vector<std::string> PlayedGame() {
-    std::vector<std::string> args = {"--set", "CurrentCar=2", "--set", "LevelLock=7",
-                                     "--set", "CustomCar1=3", "--set", "CustomCar2=4"};
-    for (int car = 1; car <= 5; ++car) {
-        for (const char* prefix : {"CarColor", "Tyre", "TyreColor", "StickerColor"}) {
-            args.insert(args.end(), {"--set", prefix + std::to_string(car) + "=1"});
-        }
-    }
-    for (int slot = 1; slot <= 2; ++slot) {
-        for (const char* prefix : {"ColorModel", "TyreModel", "TyreColorModel", "StickerColorModel"}) {
-            args.insert(args.end(), {"--set", prefix + std::to_string(slot) + "=1"});
-        }
-    }
+    std::vector<std::string> args;
+    for (const auto& [key, value] : PlayedGameKeys()) args.insert(args.end(), {"--set", key + "=" + std::to_string(value)});
     return args;
 }
 

@@ -17,8 +17,7 @@ struct WorldRun {
     std::string err;
 };
 
-// Preferences as a player who finished the garage and the first levels leaves them: car 2
-// chosen, levels up to 7 open, and the look slots that levels 6 to 10 show filled (cars 3, 4).
+// The --set options that store PlayedGameKeys().
 std::vector<std::string> PlayedGame();
 
 class WorldHarnessTest : public ::testing::Test {
