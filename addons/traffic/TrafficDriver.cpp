@@ -120,14 +120,26 @@ void TrafficDriver::MeasureBody() {
     eyeHeight_ = (low + high) / 2;
 }
 
+float TrafficDriver::Wrapped(float distance) const {
+    const float d = std::fmod(distance, length_);
+    return d < 0 ? d + length_ : d;
+}
+
+std::size_t TrafficDriver::PieceAt(float wrapped) const {
+    const auto next = std::upper_bound(start_.begin(), start_.end(), wrapped);
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - start_.begin() - 1, 0));
+}
+
+float TrafficDriver::PieceEnd(std::size_t piece) const {
+    return piece + 1 < start_.size() ? start_[piece + 1] : length_;
+}
+
 engine::Vec3 TrafficDriver::PointAt(float distance) const {
     if (start_.empty() || !(length_ > 0) || !std::isfinite(distance)) return transform().position();
-    float d = std::fmod(distance, length_);
-    if (d < 0) d += length_;
-    const auto next = std::upper_bound(start_.begin(), start_.end(), d);
-    const std::size_t piece = static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - start_.begin() - 1, 0));
+    const float d = Wrapped(distance);
+    const std::size_t piece = PieceAt(d);
     const std::size_t count = waypoints.size();
-    const float pieceEnd = piece + 1 < count ? start_[piece + 1] : length_;
+    const float pieceEnd = PieceEnd(piece);
     const float pieceLength = pieceEnd - start_[piece];
     const float t = pieceLength > kTiny ? std::clamp((d - start_[piece]) / pieceLength, 0.0f, 1.0f) : 0.0f;
     return engine::Lerp(waypoints[piece], waypoints[(piece + 1) % count], t);
@@ -188,11 +200,8 @@ float TrafficDriver::LookAhead(float reach) {
     std::vector<Mark> marks{{PointAt(position) + lift, 0.0f}};
     float looked = 0;
     for (std::size_t guard = 0; guard < 2 * count + 4 && looked < reach; ++guard) {
-        float d = std::fmod(position, length_);
-        if (d < 0) d += length_;
-        const auto next = std::upper_bound(start_.begin(), start_.end(), d);
-        const std::size_t index = static_cast<std::size_t>(next - start_.begin());
-        const float pieceEnd = index < count ? start_[index] : length_;
+        const float d = Wrapped(position);
+        const float pieceEnd = PieceEnd(PieceAt(d));
         const float step = std::min(std::max(pieceEnd - d, kTiny), reach - looked);
         looked += step;
         position += step;

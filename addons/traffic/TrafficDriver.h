@@ -53,6 +53,11 @@ public:
 
 private:
     bool BuildLoop();
+    // `distance` brought into [0, loop length).
+    float Wrapped(float distance) const;
+    // The piece (from waypoint i to i + 1) holding a wrapped distance, and where that piece ends.
+    std::size_t PieceAt(float wrapped) const;
+    float PieceEnd(std::size_t piece) const;
     void MeasureBody();
     void Place();
     // Metres to what it sees within `reach` ahead of its front bumper along the loop, or -1.
