@@ -670,10 +670,11 @@ def street_furniture(world, ground):
     areas = [Area(a) for a in world["areas"]]
     clear = keep_clear_spots(world)
     kerbs, lamps = [], []
+    paths = {road["name"]: road_path(road) for road in world["roads"]}
     for road in world["roads"]:
-        path, half = road_path(road), road["width"] / 2
+        path, half = paths[road["name"]], road["width"] / 2
         others = [Segment(a, b, other["width"]) for other in world["roads"] if other is not road
-                  for a, b in zip(road_path(other), road_path(other)[1:])]
+                  for a, b in zip(paths[other["name"]], paths[other["name"]][1:])]
 
         def free(x, z, margin):
             return not any(a.contains(x, z, margin) for a in areas) and not in_water(world, x, z, 2) and \
@@ -696,9 +697,9 @@ def street_furniture(world, ground):
                 kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", "Box", KERB, position=r3([mx, my, mz]),
                                    scale=r3([KERB_SIZE[0], KERB_SIZE[1], length + 0.05]), euler=[round(pitch, 2), round(yaw, 2), 0],
                                    static=True, shadows=False))
-        travelled, count = LAMP_SPACING / 2, 0
-        while travelled < path_length(path) - 5:
-            (x, y, z), yaw = sample_path(path, travelled / path_length(path))
+        travelled, count, road_length = LAMP_SPACING / 2, 0, path_length(path)
+        while travelled < road_length - 5:
+            (x, y, z), yaw = sample_path(path, travelled / road_length)
             side = 1 if count % 2 == 0 else -1
             rx, rz = yaw_rotate(1, 0, yaw)
             px, pz = x + rx * side * (half + LAMP_OUTSET), z + rz * side * (half + LAMP_OUTSET)
