@@ -10,6 +10,7 @@
 
 #include "support/GameDump.h"
 #include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -23,18 +24,9 @@ struct RunResult {
 
 using testsupport::ReadAll;
 
-class HarnessTest : public ::testing::Test {
+class HarnessTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zelvora_harness_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    HarnessTest() : TestFolderFixture("harness") {}
 
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
@@ -55,8 +47,6 @@ protected:
     }
 
     static std::string Fixture() { return std::string(ZELVORA_TEST_FIXTURES) + "/app/harness.json"; }
-
-    fs::path dir_;
 };
 
 const char* kScript = R"([

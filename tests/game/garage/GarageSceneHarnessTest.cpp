@@ -1,6 +1,5 @@
 // The real garage scene, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "tests/game/garage/GarageFixture.h"
 #include "support/GameDump.h"
 #include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -29,17 +29,9 @@ using testsupport::DumpActiveSelf;
 using testsupport::DumpFields;
 using testsupport::ReadAll;
 
-class GarageSceneHarnessTest : public ::testing::Test {
+class GarageSceneHarnessTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zelvora_garage_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    GarageSceneHarnessTest() : TestFolderFixture("garage") {}
 
     // Runs the garage headless on the test's own store with an input script, in time zone `zone`.
     RunResult Run(const std::string& script, std::vector<std::string> args, const std::string& zone = "UTC") const {
@@ -62,8 +54,6 @@ protected:
     static bool HasLine(const std::string& text, const std::string& line) {
         return text.find(line + "\n") != std::string::npos;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(GarageSceneHarnessTest, AFirstVisitOpensCarOneAndALockedCarShowsItsWait) {

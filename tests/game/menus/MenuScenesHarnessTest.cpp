@@ -1,6 +1,5 @@
 // The real main menu and level selection scenes, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "support/GameDump.h"
 #include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -29,17 +29,9 @@ using testsupport::ReadAll;
 constexpr const char* kMenu = "/Canvas/MAINMNNU/";
 constexpr const char* kLevels = "/Canvas/LevelSelection/ScrollView/Content/";
 
-class MenuScenesHarnessTest : public ::testing::Test {
+class MenuScenesHarnessTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zelvora_menus_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    MenuScenesHarnessTest() : TestFolderFixture("menus") {}
 
     // Runs the game headless on a fresh store in the test's folder with an input script;
     // `environment` adds NAME=VALUE entries to the child's environment.
@@ -75,8 +67,6 @@ protected:
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
         return count;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(MenuScenesHarnessTest, PlayGoesToTheLevelSelectionWhichOpensTheFirstLevelOnAFreshStore) {

@@ -1,7 +1,6 @@
 // The real reward-wheel scene through the zelvora binary: a fortune-wheel spin and a
 // mini-game spin from taps, balances kept across a restart, and the way back to the menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "support/GameDump.h"
 #include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -27,17 +27,9 @@ using testsupport::DumpActiveSelf;
 using testsupport::DumpFields;
 using testsupport::ReadAll;
 
-class RewardWheelSceneTest : public ::testing::Test {
+class RewardWheelSceneTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zelvora_rewardwheel_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    RewardWheelSceneTest() : TestFolderFixture("rewardwheel") {}
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
     // Runs the game headless on the reward wheel, with its store and data inside the test's folder.
@@ -54,8 +46,6 @@ protected:
     }
 
     nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(ReadAll(Path(name))); }
-
-    fs::path dir_;
 };
 
 TEST_F(RewardWheelSceneTest, TapsSpinBothWheelsAndTheBalancesSurviveARestart) {

@@ -1,6 +1,5 @@
 // The real first scene and the scenes after it, driven through the zelvora binary.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -28,17 +28,9 @@ constexpr const char* kConfirm = R"([{"at": 1.5, "tap": "/Canvas/ConsentUntick/T
   {"at": 2.5, "tap": "/Canvas/ConsentTick/ConfirmButton"})";
 constexpr const char* kThenPlay = R"(, {"at": 10.5, "tap": "/Canvas/MAINMNNU/Play"})";
 
-class SplashFlowHarnessTest : public ::testing::Test {
+class SplashFlowHarnessTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zelvora_splash_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    SplashFlowHarnessTest() : TestFolderFixture("splash") {}
 
     // Runs the game headless from the first scene on the test's own store; returns the exit
     // code and leaves the log in run.log.
@@ -64,8 +56,6 @@ protected:
         const std::size_t at = (hide == std::string::npos || (show != std::string::npos && show > hide)) ? show : hide;
         return log.substr(at + 10, log.find('\n', at) - at - 10);
     }
-
-    fs::path dir_;
 };
 
 // The pictures carry the words of the consent screens and of the splash, so no label may

@@ -1,9 +1,7 @@
 #include "tests/game/world/WorldHarness.h"
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "support/GameProcess.h"
@@ -18,16 +16,6 @@ std::vector<std::string> PlayedGame() {
     for (const auto& [key, value] : PlayedGameKeys()) args.insert(args.end(), {"--set", key + "=" + std::to_string(value)});
     return args;
 }
-
-void WorldHarnessTest::SetUp() {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() /
-           ("zelvora_world_" + std::to_string(::getpid()) + "_" + std::regex_replace(name, std::regex("[^A-Za-z0-9]"), "_"));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-}
-
-void WorldHarnessTest::TearDown() { fs::remove_all(dir_); }
 
 WorldRun WorldHarnessTest::Run(const std::vector<std::string>& extra, const std::string& tag, bool played) const {
     const std::string logPath = Path(tag + ".log").string();

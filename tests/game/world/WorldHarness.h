@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/TestFolder.h"
 
 namespace game::world_tests {
 
@@ -20,12 +21,9 @@ struct WorldRun {
 // The --set options that store PlayedGameKeys().
 std::vector<std::string> PlayedGame();
 
-class WorldHarnessTest : public ::testing::Test {
+class WorldHarnessTest : public testsupport::TestFolderFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+    WorldHarnessTest() : TestFolderFixture("world") {}
 
     // Runs the game headless (--dt 1/60, --seed 7) on a fresh store named after `tag` in the
     // test's folder, with PlayedGame() first when `played`, then `extra`.
@@ -36,9 +34,6 @@ protected:
 
     // The lines of a log that begin with `prefix`, in order, the prefix cut off.
     static std::vector<std::string> LinesStartingWith(const std::string& log, const std::string& prefix);
-
-private:
-    std::filesystem::path dir_;
 };
 
 }  // namespace game::world_tests
