@@ -45,42 +45,17 @@ void RegisterCoreTestTypes(TypeRegistry& registry) {
 }
 
 void CoreTest::SetUp() {
-    Log::SetStderr(false);
-    listener_ = Log::AddListener([this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Error) errors_.emplace_back(text);
-    });
-    previousAssetRoot_ = Assets::Root();
-    Assets::SetRoot(std::string(ZELVORA_TEST_FIXTURES) + "/core");
+    EngineTest::SetUp();
     RegisterCoreTestTypes(TypeRegistry::Get());
     Trace::Clear();
-    liveObjectsBefore_ = ObjectTable::LiveCount();
-    engine_ = std::make_unique<Engine>();
+    StartEngine();
 }
 
 void CoreTest::TearDown() {
-    engine_.reset();
-    EXPECT_EQ(ObjectTable::LiveCount(), liveObjectsBefore_) << "engine objects outlived their engine";
+    EngineTest::TearDown();
     Trace::Clear();
-    Assets::SetRoot(previousAssetRoot_);
-    Log::RemoveListener(listener_);
-    Log::SetStderr(true);
 }
 
-void CoreTest::RestartEngine() {
-    engine_.reset();
-    engine_ = std::make_unique<Engine>();
-}
-
-bool CoreTest::Load(const std::string& name) { return engine_->scenes().LoadFileNow(FixturePath(name)); }
-
-void CoreTest::RunFrames(int count, double dt) {
-    for (int i = 0; i < count; ++i) engine_->Frame(dt);
-}
-
-GameObject& CoreTest::Object(std::string_view path) const {
-    GameObject* found = FindByPathInLoadedScenes(path);
-    if (!found) throw MissingReference("test: no object at " + std::string(path));
-    return *found;
-}
+bool CoreTest::Load(const std::string& name) { return engine().scenes().LoadFileNow(FixturePath(name)); }
 
 }  // namespace engine::coretest

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "support/EngineTest.h"
 
 namespace engine::coretest {
 
@@ -106,37 +107,15 @@ void RegisterCoreTestTypes(TypeRegistry& registry);
 // A fresh engine with quiet logs, the shared test types registered, error lines collected and
 // the asset folder pointed at tests/fixtures/core. Checks at the end that every engine
 // object was freed.
-class CoreTest : public ::testing::Test {
+class CoreTest : public testsupport::EngineTest {
 protected:
+    CoreTest() : EngineTest("core") {}
+
     void SetUp() override;
     void TearDown() override;
 
-    Engine& engine() { return *engine_; }
-    // Replaces the engine with a new one (the old one unloads its scenes first).
-    void RestartEngine();
     // Loads tests/fixtures/core/<name> as the active scene.
     bool Load(const std::string& name);
-    // Runs `count` frames of `dt` seconds.
-    void RunFrames(int count, double dt = 1.0 / 60.0);
-    // Returns the object at `path` in the loaded scenes (inactive ones too); throws if none.
-    GameObject& Object(std::string_view path) const;
-    // Returns the first component T on the object at `path`; throws if none.
-    template <class T>
-    T& Get(std::string_view path) const {
-        T* component = Object(path).GetComponent<T>();
-        if (!component) throw MissingReference("test: no " + ReadableTypeName<T>() + " at " + std::string(path));
-        return *component;
-    }
-    // The error lines written since SetUp (or the last ClearErrors).
-    const std::vector<std::string>& Errors() const { return errors_; }
-    void ClearErrors() { errors_.clear(); }
-
-private:
-    std::unique_ptr<Engine> engine_;
-    std::vector<std::string> errors_;
-    int listener_ = 0;
-    std::string previousAssetRoot_;
-    std::size_t liveObjectsBefore_ = 0;
 };
 
 }  // namespace engine::coretest

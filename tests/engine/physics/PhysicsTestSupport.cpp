@@ -62,12 +62,7 @@ void ContactRecorder::OnCollisionEnter(Collision& collision) {
 }
 
 void PhysicsTest::SetUp() {
-    Log::SetStderr(false);
-    listener_ = Log::AddListener([this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Error) errors_.emplace_back(text);
-    });
-    previousAssetRoot_ = Assets::Root();
-    Assets::SetRoot(std::string(ZELVORA_TEST_FIXTURES) + "/physics");
+    EngineTest::SetUp();
     TypeRegistry& registry = TypeRegistry::Get();
     RegisterCoreTypes(registry);
     RegisterUiTypes(registry);
@@ -81,37 +76,17 @@ void PhysicsTest::SetUp() {
     ContactRecorder::Lines().clear();
     Input::Reset();
     vehicle::ControlInputs::Reset();
-    liveObjectsBefore_ = ObjectTable::LiveCount();
-    engine_ = std::make_unique<Engine>();
+    StartEngine();
     Time::SetTimeScale(1);
 }
 
 void PhysicsTest::TearDown() {
-    engine_.reset();
-    EXPECT_EQ(ObjectTable::LiveCount(), liveObjectsBefore_) << "engine objects outlived their engine";
+    EngineTest::TearDown();
     ContactRecorder::Lines().clear();
     Input::Reset();
     vehicle::ControlInputs::Reset();
-    Assets::SetRoot(previousAssetRoot_);
-    Log::RemoveListener(listener_);
-    Log::SetStderr(true);
 }
 
-void PhysicsTest::RestartEngine() {
-    engine_.reset();
-    engine_ = std::make_unique<Engine>();
-}
-
-bool PhysicsTest::Load(const std::string& name) { return engine_->scenes().LoadFileNow(FixturePath(name)); }
-
-void PhysicsTest::RunFrames(int count, double dt) {
-    for (int i = 0; i < count; ++i) engine_->Frame(dt);
-}
-
-GameObject& PhysicsTest::Object(std::string_view path) const {
-    GameObject* found = FindByPathInLoadedScenes(path);
-    if (!found) throw MissingReference("test: no object at " + std::string(path));
-    return *found;
-}
+bool PhysicsTest::Load(const std::string& name) { return engine().scenes().LoadFileNow(FixturePath(name)); }
 
 }  // namespace engine::physicstest

@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "support/EngineTest.h"
 
 namespace engine::physicstest {
 
@@ -48,35 +49,17 @@ private:
 
 // A fresh engine with the engine, physics, animation and vehicle types registered, quiet logs,
 // error lines collected; checks at the end that every engine object was freed.
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::EngineTest {
 protected:
+    PhysicsTest() : EngineTest("physics") {}
+
     void SetUp() override;
     void TearDown() override;
 
-    Engine& engine() { return *engine_; }
-    // Replaces the engine with a new one (the old one unloads its scenes first).
-    void RestartEngine();
     // Loads a fixture of tests/fixtures/physics (or a path relative to tests/fixtures).
     bool Load(const std::string& name);
-    // Runs `count` frames of `dt` seconds.
-    void RunFrames(int count, double dt = 1.0 / 60.0);
     // Runs frames until `seconds` of frame time have passed.
     void RunSeconds(double seconds, double dt = 1.0 / 60.0) { RunFrames(static_cast<int>(seconds / dt + 0.5), dt); }
-    GameObject& Object(std::string_view path) const;
-    template <class T>
-    T& Get(std::string_view path) const {
-        T* component = Object(path).GetComponent<T>();
-        if (!component) throw MissingReference("test: no " + ReadableTypeName<T>() + " at " + std::string(path));
-        return *component;
-    }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    std::unique_ptr<Engine> engine_;
-    std::vector<std::string> errors_;
-    int listener_ = 0;
-    std::string previousAssetRoot_;
-    std::size_t liveObjectsBefore_ = 0;
 };
 
 }  // namespace engine::physicstest
