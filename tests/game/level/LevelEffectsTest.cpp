@@ -13,12 +13,7 @@ namespace {
 
 class LevelEffectsTest : public fixtures::LevelFixture {
 protected:
-    void Run(int level) {
-        engine::Prefs::SetInt(keys::kCustomCar1, 2);
-        engine::Prefs::SetInt(keys::kCustomCar2, 4);
-        Stage(level, 1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
-    }
+    void Run(int level) { StageAndStart(level); }
     static Timer& Countdown() { return Component<Timer>("/Canvas/Timebg"); }
     static engine::Text& Label() { return Component<engine::Text>("/Canvas/Timebg"); }
     static bool AlertPlaying() { return Component<engine::AudioSource>("/TimeAlert").isPlaying(); }

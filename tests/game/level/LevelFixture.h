@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/Keys.h"
 #include "game/core/Manager.h"
 #include "game/level/PG03GamePlay.h"
 #include "sdk/ads/Ads.h"
@@ -111,6 +112,18 @@ protected:
     }
 
     static PG03GamePlay& Play() { return *PG03GamePlay::gamePlayScript; }
+
+    // Closes the staged level's briefing as its start control does (levels 2 and 4 have the
+    // lifter briefing).
+    static void PressStart(int level) { Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel"); }
+
+    // Puts cars 2 and 4 into the look slots, stages `level` with car 1 and closes its briefing.
+    void StageAndStart(int level) {
+        engine::Prefs::SetInt(keys::kCustomCar1, 2);
+        engine::Prefs::SetInt(keys::kCustomCar2, 4);
+        Stage(level, 1);
+        PressStart(level);
+    }
 
     // Presses, moves and releases a finger at the centre of a UI object.
     engine::Vec2 CenterOf(const std::string& path) { return engine::RectTransform::CanvasRect(Object(path)).Center(); }

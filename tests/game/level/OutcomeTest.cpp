@@ -12,10 +12,7 @@ protected:
     // Stages a level and closes its briefing, so the level runs.
     void Run(int level, int lock = 1) {
         engine::Prefs::SetInt(keys::kLevelLock, lock);
-        engine::Prefs::SetInt(keys::kCustomCar1, 2);
-        engine::Prefs::SetInt(keys::kCustomCar2, 4);
-        Stage(level, 1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
+        StageAndStart(level);
         RunFrames(1);
         lines.clear();
     }

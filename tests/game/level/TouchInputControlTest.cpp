@@ -19,10 +19,7 @@ class TouchInputControlTest : public fixtures::LevelFixture {
 protected:
     // Stages the level and closes its briefing, so its controls are shown.
     void Run(int level) {
-        engine::Prefs::SetInt(keys::kCustomCar1, 2);
-        engine::Prefs::SetInt(keys::kCustomCar2, 4);
-        Stage(level, 1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
+        StageAndStart(level);
         RunFrames(1);
         lines.clear();
     }

@@ -42,7 +42,7 @@ protected:
         engine::Prefs::SetInt("CurrentCar", 1);
         LoadObjects("gameplay.json");
         RunFrames(1);
-        Call(Play(), level == 2 || level == 4 ? "StartLevel1" : "StartLevel");
+        PressStart(level);
         RunFrames(1);
         lines.clear();
     }
