@@ -65,6 +65,11 @@ CAR_VIEW_AIM = [0.7, 0.7, 0.6, 0.9, 0.9]
 CARS_YAW = 120
 PIVOT_HEIGHT = 1.2
 
+# The free-look rig turns by the virtual axes "Mouse X" / "Mouse Y", which a touch pad behind the
+# garage controls produces from drags (axis units per pixel): a drag across the whole screen
+# turns the view about 190 degrees at the rig's turn speed of 1.5.
+LOOK_PAD_SENSITIVITY = 0.1
+
 # Ad placements of the garage (the mediation side maps them to its ad units): the screen's
 # interstitial, smart banner and icon, and the big banner over the loading panel.
 GARAGE_PLACEMENT = 2
@@ -424,9 +429,13 @@ def garage_scene():
         button("UnlockButton", "UNLOCK", (180, 60), (380, -300), [call("UnlockAllCars")], color=BUTTON_DIM, font=24),
     ]
     control_paths = [f"{content}/{c['name']}" for c in controls]
+    # First under the controls, so that every button and panel takes its own presses; a drag
+    # anywhere else over the garage turns the view.
+    look_pad = ui("TouchPad", [stretch(), image([0, 0, 0, 0]), {"type": "TouchPad", "fields": {
+        "xSensitivity": LOOK_PAD_SENSITIVITY, "ySensitivity": LOOK_PAD_SENSITIVITY}}])
 
     canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
-        ui("Content", [stretch()], [paint_panel, tyres_panel, stickers_panel] + controls),
+        ui("Content", [stretch()], [look_pad, paint_panel, tyres_panel, stickers_panel] + controls),
         ui("CarLock", [rect((320, 110), (0, 60)), image([0, 0, 0, 0.55], raycast=False)],
            [label("LOCKED", 44, (320, 60), at=(0, 14)),
             label("a new car opens every 24 hours", 18, (320, 30), name="Hint", at=(0, -30))], active=False),
