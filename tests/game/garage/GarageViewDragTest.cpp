@@ -29,7 +29,7 @@ using engine::Vec2;
 
 constexpr int kMouse = 0;
 constexpr int kFinger = 1;
-// The harness moves a dragging pointer in steps of this many pixels, one step a frame.
+// The drags move this many pixels a frame, as a finger does (past the drag threshold at once).
 constexpr float kStep = 20;
 
 struct DragCase {
