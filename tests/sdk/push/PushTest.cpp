@@ -120,6 +120,26 @@ TEST_F(PushTest, FilesDroppedInTheInboxAreHandledInOrderAndRemoved) {
     EXPECT_TRUE(fs::is_empty(sdk::Push::InboxFolder()));
 }
 
+TEST_F(PushTest, ASymbolicLinkInTheInboxIsRefusedUnreadAndRemoved) {
+    LoadScene(kScene);
+    RunFrames(2);
+    fs::create_directories(sdk::Push::InboxFolder());
+    const fs::path outside = DataFolder() / "outside.json";
+    std::ofstream(outside) << R"({"sender": "linked", "data": {"link": "https://example.com/l"}, "opened": true})";
+    const std::string link = sdk::Push::InboxFolder() + "link.json";
+    fs::create_symlink(outside, link);
+    std::size_t from = lines.size();
+    RunFrames(30);
+    EXPECT_EQ(Since(from), LineList{});
+    std::vector<std::string> errors;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].rfind("error ", 0) == 0) errors.push_back(lines[i]);
+    }
+    EXPECT_EQ(errors, LineList{"error push: the push message " + link + " is a symbolic link; it is not read"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::exists(outside));
+}
+
 TEST_F(PushTest, AFailedCheckHandlesNoTokenAndNoMessage) {
     sdk::Push::SetFailing(sdk::DependencyStatus::UnavailableMissing);
     LoadScene(kScene);
