@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/WebAddress.h"
 #include "sdk/ads/AdsClock.h"
 
 namespace sdk {
@@ -31,6 +32,14 @@ std::string EnvironmentOr(const char* name, std::string_view fallback) {
     return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
 }
 
+// An address setting: an http or https address from the environment, else the fallback.
+std::string WebAddressOr(const char* name, std::string_view fallback) {
+    std::string value = EnvironmentOr(name, fallback);
+    if (engine::WebAddress::IsWeb(value)) return value;
+    engine::Log::Error(std::string(name) + " is not an http or https address; using " + std::string(fallback));
+    return std::string(fallback);
+}
+
 struct AdsState {
     Ads::Screen screen;
     bool initialised = false;
@@ -45,8 +54,8 @@ struct AdsState {
 
     AdsState()
         : failing(Ads::ParseFailing(EnvironmentOr("ZELVORA_ADS_FAIL", ""))),
-          rateUsAddress(EnvironmentOr("ZELVORA_RATE_URL", kDefaultRateUsAddress)),
-          moreAppsAddress(EnvironmentOr("ZELVORA_MORE_APPS_URL", kDefaultMoreAppsAddress)) {}
+          rateUsAddress(WebAddressOr("ZELVORA_RATE_URL", kDefaultRateUsAddress)),
+          moreAppsAddress(WebAddressOr("ZELVORA_MORE_APPS_URL", kDefaultMoreAppsAddress)) {}
 };
 
 AdsState& State() {

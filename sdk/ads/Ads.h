@@ -76,9 +76,9 @@ public:
     // Plays the rewarded video of a placement, using up the loaded one; the stand-in always
     // has one to play. After kRewardedSeconds it sends "onRewardedVideoAdCompleted".
     static void ShowRewarded(int placement);
-    // Returns the game's store page (ZELVORA_RATE_URL overrides it).
+    // Returns the game's store page (ZELVORA_RATE_URL overrides it with an http or https address).
     static std::string RateUsAddress();
-    // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it).
+    // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it likewise).
     static std::string MoreAppsAddress();
 
     // Makes `host` the object that receives the ad events, and installs the clock.

@@ -175,6 +175,25 @@ TEST_F(AdsTest, TheEnvironmentSetsFailuresAndAddresses) {
     EXPECT_NE(Ads::RateUsAddress(), "https://example.org/rate");
 }
 
+TEST_F(AdsTest, AnAddressSettingThatIsNotAWebAddressFallsBackWithAnErrorLine) {
+    const std::string defaultRate = Ads::RateUsAddress(), defaultMore = Ads::MoreAppsAddress();
+    for (const char* value : {"file:///etc/passwd", "javascript:alert(1)", "--help", "market://details?id=x"}) {
+        SCOPED_TRACE(value);
+        lines_.clear();
+        ::setenv("ZELVORA_RATE_URL", value, 1);
+        ::setenv("ZELVORA_MORE_APPS_URL", value, 1);
+        Ads::Reset();
+        ::unsetenv("ZELVORA_RATE_URL");
+        ::unsetenv("ZELVORA_MORE_APPS_URL");
+        EXPECT_EQ(Ads::RateUsAddress(), defaultRate);
+        EXPECT_EQ(Ads::MoreAppsAddress(), defaultMore);
+        EXPECT_EQ(lines_, (std::vector<std::string>{
+                              "error ZELVORA_RATE_URL is not an http or https address; using " + defaultRate,
+                              "error ZELVORA_MORE_APPS_URL is not an http or https address; using " + defaultMore}));
+    }
+    Ads::Reset();
+}
+
 TEST_F(AdsTest, TheScreenHoldsWhatIsShownUntilItIsHidden) {
     Ads::ShowBanner(3);
     Ads::ShowBanner(5);
