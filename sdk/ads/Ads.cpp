@@ -173,13 +173,15 @@ void Ads::HideNative(int placement) {
     std::erase_if(State().screen.natives, [placement](const NativeAd& ad) { return ad.placement == placement; });
 }
 
-void Ads::ShowIcon(int placement, const engine::UiRect& rect, const std::string& key) {
+void Ads::ShowIcon(int placement, const engine::UiRect& rect, const std::string& key,
+                   engine::Ref<engine::GameObject> view) {
     Check("showIcon");
     Say("show icon", placement);
     auto& icons = State().screen.icons;
     std::erase_if(icons, [&key](const IconAd& ad) { return ad.key == key; });
     if (!Placeable("icon", placement, rect)) return;
-    icons.push_back({placement, rect, key});
+    bool hosted = view.Id() != engine::ObjectId{};
+    icons.push_back({placement, rect, key, view, hosted});
 }
 
 void Ads::HideIcon(int placement, const std::string& key) {
@@ -187,6 +189,16 @@ void Ads::HideIcon(int placement, const std::string& key) {
     Say("hide icon", placement);
     std::erase_if(State().screen.icons, [&](const IconAd& ad) {
         return key.empty() ? ad.placement == placement : ad.key == key;
+    });
+}
+
+void Ads::CloseViewsOf(const engine::Scene& scene) {
+    std::erase_if(State().screen.icons, [&scene](const IconAd& ad) {
+        if (!ad.hosted) return false;
+        const engine::GameObject* view = ad.view.Get();
+        if (view && view->scene() != &scene) return false;
+        Say("hide icon", ad.placement);
+        return true;
     });
 }
 

@@ -286,5 +286,24 @@ TEST_F(AdsTest, EventsForAHostThatIsGoneAreDropped) {
     EXPECT_EQ(lines_, std::vector<std::string>{"info ads: rewarded completed 0"});
 }
 
+TEST_F(AdsTest, IconViewsCloseWithTheSceneOfTheirElement) {
+    engine::GameObject& inScene = engine::GameObject::Create("Icon");
+    engine::GameObject& kept = engine::GameObject::Create("KeptIcon");
+    engine::DontDestroyOnLoad(kept);
+    Ads::ShowIcon(4, kRect, "scene", engine::Ref<engine::GameObject>(&inScene));
+    Ads::ShowIcon(5, kRect, "kept", engine::Ref<engine::GameObject>(&kept));
+    Ads::ShowIcon(6, kRect, "no element");
+    lines_.clear();
+
+    ASSERT_TRUE(engine_->scenes().LoadFileNow(scenePath_.string()));
+
+    // The platform takes the scene's view away; an element kept across loads, or none, keeps its icon.
+    EXPECT_EQ(lines_, std::vector<std::string>{"info ads: hide icon 4"});
+    const Ads::Screen& screen = Ads::OnScreen();
+    ASSERT_EQ(screen.icons.size(), 2u);
+    EXPECT_EQ(screen.icons[0].key, "kept");
+    EXPECT_EQ(screen.icons[1].key, "no element");
+}
+
 }  // namespace
 }  // namespace sdk

@@ -1022,6 +1022,11 @@ def driving_control(name, caption, at, anchor, size=(150, 150)):
                glow + [label(caption, 34, size, color=[0.1, 0.1, 0.12, 1])])
 
 
+# The steering buttons and the brake reach in towards the middle of the bottom edge, where the ad
+# banner strip (80 high) sits: they stand clear above it.
+PEDAL_ROW_Y = 160
+
+
 def hud(world):
     ads = world["ads"]
     panels = ads["panels"]
@@ -1030,9 +1035,9 @@ def hud(world):
     slider_glow, slider_noise = noise("/Canvas/LifterSlider")
     controls = obj("ControlBt", [stretch()], [
         driving_control("Gas", "GAS", (-110, 130), (1, 0)),
-        driving_control("Brake", "BRAKE", (-290, 110), (1, 0), (140, 140)),
-        driving_control("Right", ">", (290, 110), (0, 0), (140, 140)),
-        driving_control("Left", "<", (110, 110), (0, 0), (140, 140)),
+        driving_control("Brake", "BRAKE", (-290, PEDAL_ROW_Y), (1, 0), (140, 140)),
+        driving_control("Right", ">", (290, PEDAL_ROW_Y), (0, 0), (140, 140)),
+        driving_control("Left", "<", (110, PEDAL_ROW_Y), (0, 0), (140, 140)),
         button("ChangeCameraButton", "CAM", (100, 100), (-70, -200), [], BLUE, (1, 1),
                extra=[comp("CameraChangeControl")]),
         button("Respawn", "RESET", (110, 70), (-70, -300), [call("Respawn")], BLUE, (1, 1), font=24)])
