@@ -81,6 +81,11 @@ public:
         return code_ == kNotAStore || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     }
     bool IsReadOnly() const { return (code_ & 0xff) == SQLITE_READONLY; }
+    // True for a condition that may pass while the game runs: a lock, a full disk, an I/O error.
+    bool MayPass() const {
+        int primary = code_ & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL || primary == SQLITE_IOERR;
+    }
 
 private:
     int code_;
@@ -641,7 +646,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
                 if (again.IsDamage()) throw cannotCreate(again.what());
                 impl->RunWithoutFile(again, false);
             }
-        } else if (!existed && Writable(path)) {
+        } else if (!existed && Writable(path) && !error.MayPass()) {
             // Nothing was saved yet, and the place cannot hold a store at all.
             throw cannotCreate(error.what());
         } else {

@@ -481,17 +481,19 @@ TEST_F(PreferenceStoreTest, FullDiskOrFailingDiskNeverMovesTheStoreAside) {
         int readCode;   // reads failing from before the store opens
         int writeCode;  // writes failing from before the store opens
         const char* message;
+        bool saved = true;  // false: the first run, with no store file yet
     };
     const Fault faults[] = {
         {"disk full", SQLITE_OK, SQLITE_FULL, "full"},
         {"write error", SQLITE_OK, SQLITE_IOERR_WRITE, "disk I/O error"},
         {"read error", SQLITE_IOERR_READ, SQLITE_OK, "disk I/O error"},
+        {"disk full at the first run", SQLITE_OK, SQLITE_FULL, "full", false},
     };
     int caseIndex = 0;
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         const std::string path = PathOf("fault" + std::to_string(caseIndex++) + ".db");
-        MakeStore(path);
+        if (fault.saved) MakeStore(path);
         const std::string original = ReadBytes(path);
         TakeLines();
         testsupport::FaultVfs vfs;
@@ -512,14 +514,14 @@ TEST_F(PreferenceStoreTest, FullDiskOrFailingDiskNeverMovesTheStoreAside) {
         vfs.FailWrites(SQLITE_OK);
         store->SetInt("Gems", 1);
         ExpectOneLine(TakeLines(), path, {"works again"});
-        EXPECT_EQ(store->GetInt("Lives"), 3);
+        EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
         store.reset();
         store = PreferenceStore::Open(path);
         EXPECT_EQ(store->GetInt("Coins"), 7);
         EXPECT_EQ(store->GetString("Name"), "Bob");
         EXPECT_EQ(store->GetInt("Level"), 2);
         EXPECT_EQ(store->GetInt("Gems"), 1);
-        EXPECT_EQ(store->GetInt("Lives"), 3);
+        EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
         EXPECT_TRUE(TakeLines().empty());
     }
 }
