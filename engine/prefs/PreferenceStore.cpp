@@ -428,6 +428,12 @@ struct PreferenceStore::Impl {
     bool saving = true;
     // True from the error line that saving failed to the info line that it works again.
     bool failing = false;
+    // True while the run plays on from empty values because the existing file could not be read
+    // at all: what this run wrote was decided without the saved progress, so once the file opens
+    // the values it holds stand, and only keys it lacks are written.
+    bool blind = false;
+    // How many of this run's changes gave way to saved values when a blind run reached the file.
+    size_t overruled = 0;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -466,22 +472,33 @@ void PreferenceStore::Impl::Connect(int busyTimeoutMs) {
     Rows rows;
     auto opened = std::make_unique<Connection>(path, busyTimeoutMs, rows);
     for (auto& [key, value] : rows) {
+        if (blind && unsaved.erase(key) > 0) ++overruled;
         if (!unsaved.contains(key)) mirror.insert_or_assign(key, std::move(value));
     }
+    blind = false;
     connection = std::move(opened);
 }
 
 void PreferenceStore::Impl::RunWithoutFile(const StoreError& why, bool existed) {
     bool readOnly = why.IsReadOnly() || !Writable(path);
-    if (existed) ReadSnapshot(path, mirror);
+    bool unread = existed && !ReadSnapshot(path, mirror);
     std::string values = CountOf(mirror.size(), "saved value");
     if (readOnly) {
         saving = false;
-        Log::Error(OneLine("prefs: " + path + " cannot be written (" + why.what() + "); playing on with the " +
-                           values + " it holds, but nothing will be saved this run"));
+        std::string held = unread ? "without its saved values, which cannot be read either"
+                                  : "with the " + values + " it holds";
+        Log::Error(OneLine("prefs: " + path + " cannot be written (" + why.what() + "); playing on " + held +
+                           ", but nothing will be saved this run"));
         return;
     }
     failing = true;
+    blind = unread;
+    if (unread) {
+        Log::Error(OneLine("prefs: cannot open " + path + " (" + why.what() +
+                           "); its saved values cannot be read and are kept as they are; playing on without them, "
+                           "and once the file opens its saved values stand and only new keys are saved"));
+        return;
+    }
     Log::Error(OneLine("prefs: cannot open " + path + " for saving (" + why.what() + "); playing on with the " +
                        values + " that could be read, and saving again once the file can be written"));
 }
@@ -516,7 +533,11 @@ void PreferenceStore::Impl::Put(std::string_view key, T value) {
     }
     if (saved && failing) {
         failing = false;
-        Log::Info("prefs: saving to " + path + " works again; every value is saved");
+        std::string kept = overruled == 0 ? std::string()
+                                          : " (" + CountOf(overruled, "change") +
+                                                " of this run gave way to the values saved before it)";
+        overruled = 0;
+        Log::Info("prefs: saving to " + path + " works again; every value is saved" + kept);
     } else if (!saved && !failing) {
         failing = true;
         std::string why = connection ? sqlite3_errmsg(connection->db()) : "the file cannot be opened";

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -425,14 +426,17 @@ TEST_F(PreferenceStoreTest, LockedStoreKeepsItsBytesAndIsWrittenOnceFree) {
         const char* journalMode;  // the store's mode while the other program holds it
         const char* lockSql;
         bool readable;            // whether the saved values can be read under the lock
+        // A run that could not read the saved values wrote Coins without knowing them: once the
+        // lock is gone the saved value stands, and only keys the file lacks are added.
+        const char* coinsAfter;
     };
     const Lock locks[] = {
         // The other program's own committed write sits in the log, so only it can read the file.
         {"exclusive locking mode", "wal",
          "PRAGMA locking_mode = EXCLUSIVE; INSERT INTO prefs VALUES('Other', 0, 8, NULL); BEGIN EXCLUSIVE;",
-         false},
-        {"exclusive transaction on a rollback-journal store", "delete", "BEGIN EXCLUSIVE", true},
-        {"write transaction on a log store", "wal", "BEGIN IMMEDIATE", true},
+         false, "5"},
+        {"exclusive transaction on a rollback-journal store", "delete", "BEGIN EXCLUSIVE", true, "6"},
+        {"write transaction on a log store", "wal", "BEGIN IMMEDIATE", true, "6"},
     };
     int caseIndex = 0;
     for (const Lock& lock : locks) {
@@ -459,15 +463,16 @@ TEST_F(PreferenceStoreTest, LockedStoreKeepsItsBytesAndIsWrittenOnceFree) {
         // The next write gets through: every change of the run is written, and what the file held
         // is taken in.
         store->SetInt("Gems", 1);
-        ExpectOneLine(TakeLines(), path, {"works again"});
+        ExpectOneLine(TakeLines(), path, {"works again", lock.readable ? "every value is saved" : "gave way"});
         EXPECT_EQ(SavedInt(path, "Level"), "3");
-        EXPECT_EQ(SavedInt(path, "Coins"), "6");
+        EXPECT_EQ(SavedInt(path, "Coins"), lock.coinsAfter);
+        EXPECT_EQ(store->GetInt("Coins"), std::stoi(lock.coinsAfter));
         EXPECT_EQ(store->GetInt("Lives"), 3);
         EXPECT_EQ(store->GetString("Name"), "Ann");
         store.reset();
         store = PreferenceStore::Open(path);
         EXPECT_EQ(store->GetInt("Level"), 3);
-        EXPECT_EQ(store->GetInt("Coins"), 6);
+        EXPECT_EQ(store->GetInt("Coins"), std::stoi(lock.coinsAfter));
         EXPECT_EQ(store->GetInt("Gems"), 1);
         EXPECT_EQ(store->GetInt("Lives"), 3);
         EXPECT_EQ(store->GetInt("Other"), lock.readable ? 0 : 8);
@@ -515,10 +520,16 @@ TEST_F(PreferenceStoreTest, FullDiskOrFailingDiskNeverMovesTheStoreAside) {
         store->SetInt("Gems", 1);
         ExpectOneLine(TakeLines(), path, {"works again"});
         EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
+        // A run that could read nothing set Coins and Name without knowing the saved ones: those
+        // stand, and the keys the file lacked are added.
+        const bool blind = fault.saved && fault.readCode != SQLITE_OK;
+        const int coins = blind ? 5 : 7;
+        const std::string name = blind ? "Ann" : "Bob";
+        EXPECT_EQ(store->GetInt("Coins"), coins);
         store.reset();
         store = PreferenceStore::Open(path);
-        EXPECT_EQ(store->GetInt("Coins"), 7);
-        EXPECT_EQ(store->GetString("Name"), "Bob");
+        EXPECT_EQ(store->GetInt("Coins"), coins);
+        EXPECT_EQ(store->GetString("Name"), name);
         EXPECT_EQ(store->GetInt("Level"), 2);
         EXPECT_EQ(store->GetInt("Gems"), 1);
         EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
@@ -578,9 +589,14 @@ TEST_F(PreferenceStoreTest, PathOtherThanARegularFileIsRefusedAndLeftAlone) {
     fs::create_symlink(PathOf("pipe"), PathOf("link-to-pipe"));
     fs::create_symlink(PathOf("folder"), PathOf("link-to-folder"));
     fs::create_symlink(PathOf("absent"), PathOf("dangling-link"));
+    fs::create_symlink("/dev/null", PathOf("link-to-null"));
+    // A node of the null device of our own (only root may make one), so that the device itself
+    // is given as the path without putting the system's /dev/null at stake.
+    const bool deviceMade = mknod(PathOf("null-device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     struct Node {
         const char* name;
         const char* kind;
+        bool made = true;
     };
     const Node nodes[] = {
         {"folder", "a directory"},
@@ -588,9 +604,12 @@ TEST_F(PreferenceStoreTest, PathOtherThanARegularFileIsRefusedAndLeftAlone) {
         {"link-to-pipe", "a symbolic link to a named pipe"},
         {"link-to-folder", "a symbolic link to a directory"},
         {"dangling-link", "a symbolic link to nothing"},
+        {"link-to-null", "a symbolic link to a character device"},
+        {"null-device", "a character device", deviceMade},
     };
     for (const Node& node : nodes) {
         SCOPED_TRACE(node.name);
+        if (!node.made) continue;
         const std::string path = PathOf(node.name);
         const fs::file_type before = fs::symlink_status(path).type();
         try {
