@@ -133,7 +133,13 @@ bool CarController::EnsureModel() {
         model_->wheelTurns = std::move(turns);
     }
     if (!chassis) return false;
-    if (model_ && model_->vehicle) return true;
+    if (model_ && model_->vehicle) {
+        // The world wakes a rebuilt body (made kinematic and back, as a respawn or a pause
+        // does) with ordinary sleeping: a raycast vehicle's chassis must never sleep, or it
+        // stays where it stopped whatever the engine force.
+        chassis->setActivationState(DISABLE_DEACTIVATION);
+        return true;
+    }
     if (!model_) model_ = std::make_unique<Model>();
     Model& m = *model_;
     m.world = &world;
