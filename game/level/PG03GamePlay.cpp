@@ -35,6 +35,9 @@ constexpr float kSkyTurnPerSecond = 2.0f;
 constexpr const char* kTypingSound = "TypingSound";
 constexpr const char* kTimeAlert = "TimeAlert";
 constexpr const char* kLifterSpeed = "speed";
+// A vehicle this far down has left the world (its lowest ground is the sea floor, about 4 m
+// below sea level) and is put back at the level's start.
+constexpr float kBelowTheWorld = -50.0f;
 
 // Where the staging puts things, level by level (levels 3 and 4 repeat 1 and 2).
 const Vec3 kLevel1Start{-225.79f, 14.09f, 302.37f};
@@ -321,6 +324,15 @@ engine::Routine PG03GamePlay::Lightning() {
 void PG03GamePlay::Update() {
     std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();
     if (sky && sky == rainSky) sky->SetFloat(engine::Material::kRotation, kSkyTurnPerSecond * engine::Time::time());
+    ReturnFallenPlayer();
+}
+
+void PG03GamePlay::ReturnFallenPlayer() {
+    const Manager& flags = Manager::Instance();
+    if (!levelStarted || flags.levelComplete || flags.gameOver || flags.pause) return;
+    engine::GameObject* player = mainPlayer.Get();
+    if (!player || !player->activeInHierarchy()) return;
+    if (player->transform().position().y < kBelowTheWorld) Respawn();
 }
 
 void PG03GamePlay::StartLevel() {

@@ -94,7 +94,8 @@ public:
     void Awake() override;
     // Stages the level named by "CurrentLevel".
     void Start() override;
-    // Turns the storm sky while it is the scene's sky.
+    // Turns the storm sky while it is the scene's sky; puts a player's vehicle that has fallen
+    // out of the world back at the level's start.
     void Update() override;
 
     // Close the briefing of a car level / a lifter level and start the level.
@@ -131,6 +132,7 @@ private:
     void FillLookSlot(int slot);
     void StormSetUp();
     void HideForOutcome();
+    void ReturnFallenPlayer();
     engine::Routine Lightning();
 
     std::vector<float> timeLimits() const { return {time.begin(), time.end()}; }
