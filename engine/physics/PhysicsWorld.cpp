@@ -338,8 +338,11 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     const Quat bodyRotation = transform.rotation();
     const Quat inverseRotation = glm::inverse(bodyRotation);
 
-    Vec3 keptVelocity = body.velocity();
-    Vec3 keptAngular = body.angularVelocity();
+    // A body held kinematic has no motion of its own in Bullet: what it starts with once
+    // simulated again is the velocity last set on it (none, unless the game hands one back).
+    const bool wasHeld = body.sim_ && body.sim_->inWorld && body.sim_->kinematicInWorld;
+    Vec3 keptVelocity = wasHeld ? body.velocity_ : body.velocity();
+    Vec3 keptAngular = wasHeld ? body.angularVelocity_ : body.angularVelocity();
     btRigidBody* previous = body.sim_ && body.sim_->body ? body.sim_->body.get() : nullptr;
     if (previous && body.sim_->inWorld) {
         bullet_->world.removeRigidBody(previous);

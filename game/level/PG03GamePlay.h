@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Slider.h"
+#include "game/level/LevelSupport.h"
 
 namespace engine {
 class Animator;
@@ -115,8 +116,12 @@ public:
     // Puts the player's vehicle back at the level's start.
     void Respawn();
 
+    // Pause holds the player's vehicle and resume hands back the motion it had. Neither acts
+    // once the level is won or lost.
     void Pause();
     void Resume();
+    // The three outcomes: the first to open its panel is the level's one outcome, and later
+    // calls do nothing.
     void LevelComplete();
     void GameOver();
     void TimeOver();
@@ -144,6 +149,8 @@ private:
     std::array<float, 10> time = kTimeLimits;
     engine::Vec3 startPoint{0, 0, 0};
     engine::Quat startrotation{1, 0, 0, 0};
+    level::BodyMotion heldMotion;  // the vehicle's motion when the game was paused
+    bool resultShown = false;      // an outcome panel is open
 };
 
 }  // namespace game

@@ -179,20 +179,20 @@ TEST_F(ContactsTest, TheLifterReachingItsTargetFreezesTheLifterAndCompletesSixSe
     EXPECT_TRUE(Active("/DummyTruck/RotateCam"));
     EXPECT_FALSE(Active("/Cameras/MCam"));
     EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), Vec3(0, 0, 0));
-    // The car-switch button shows while the probe stays at the marker.
-    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    // The level is won: the car-switch button stays hidden though the probe is at the marker.
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     RunSeconds(5.5);
     EXPECT_FALSE(Active("/Canvas/LevelCompletePanel"));
     RunSeconds(0.6);
     EXPECT_TRUE(Active("/Canvas/LevelCompletePanel"));
     EXPECT_EQ(engine::Prefs::GetInt(keys::kLevelLock), 3);
-    // Leaving and coming back: the button hides and shows; the rule only logs again.
+    // Leaving and coming back after the win: the button stays hidden; the rule only logs again.
     Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
     RunFrames(3);
     EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     Object("/Zones/LifterProbe").transform().SetPosition({-100, 40, 0});
     RunFrames(3);
-    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     EXPECT_EQ(Count("debug complete"), 2);
     RunSeconds(7);
     EXPECT_EQ(Count("info analytics: level_started_GP_Success_2"), 1);
