@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "game/objects/CheckLevelComplete.h"
 #include "game/objects/ParkingBar.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
@@ -229,6 +230,37 @@ TEST_F(ContactsTest, TheHelicopterLandsInAFinishZoneOnlyWhileTheFlagsAreClear) {
         EXPECT_EQ(Active("/Canvas/LevelCompletePanel"), c.lands);
         RunSeconds(6);
         EXPECT_EQ(Count("info analytics: level_started_GP_Success_3"), c.lands ? 1 : 0);
+    }
+}
+
+// The car-switch button at a marker that does not end the level (the probe's completion rule
+// switched off): it shows and hides with the probe while the level plays, and once the level
+// is paused or lost it stays hidden and hands no car back.
+TEST_F(ContactsTest, TheCarSwitchButtonAnswersOnlyWhileTheLevelPlays) {
+    struct Case {
+        const char* state;
+        const char* call;  // what happens before the probe reaches the marker, or nullptr
+        bool shown;
+    };
+    const Case cases[] = {{"playing", nullptr, true}, {"paused", "Pause", false}, {"lost", "GameOver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Run(2);
+        Component<CheckLevelComplete>("/Zones/LifterProbe").SetEnabled(false);
+        if (c.call) Call(Play(), c.call);
+        Object("/Zones/LifterProbe").transform().SetPosition({-100, 40, 0});
+        RunFrames(3);
+        EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), c.shown ? Vec3(1, 1, 1) : Vec3(0, 0, 0));
+        if (c.shown) {
+            Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
+            RunFrames(3);
+            EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
+            continue;
+        }
+        Call(Play(), "ChangeControllesToCar");
+        EXPECT_FALSE(Play().carControllesOn);
+        EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), Vec3(0, 0, 0));
+        EXPECT_FALSE(Active("/Canvas/ControlBt/Gas"));
     }
 }
 
