@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh packages
 
 build=build-package
-settings=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+# The optimisation the test suite runs (-O2); CPack strips the debug information.
+settings=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
           -DZELVORA_BUILD_TESTS=OFF -DZELVORA_BUILD_BENCH=OFF)
 if [[ -n "${ZELVORA_PASSPHRASE_FILE:-}" ]]; then
   settings+=("-DCipher_Passwords_FILE=$(realpath "$ZELVORA_PASSPHRASE_FILE")")
