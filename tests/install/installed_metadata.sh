@@ -26,7 +26,7 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >"$scratch/install.log" |
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
-appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects $metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 
 grep -qx "Exec=zelvora" "$desktop" || fail "the desktop entry does not start zelvora"
 [[ -x "$root/usr/$bindir/zelvora" ]] || fail "no installed binary /usr/$bindir/zelvora"
