@@ -29,6 +29,7 @@
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -91,6 +92,28 @@ FirstScene ResolveFirstScene(const std::string& requested, const engine::SceneMa
     return first;
 }
 
+// The desktop knows the game by these: the window class the desktop entry's StartupWMClass
+// names, the Wayland application id the entry's file is named after, and the icon.
+constexpr const char* kWindowClass = "zelvora";
+constexpr const char* kApplicationId = "io.github.zelvora.zelvora";
+constexpr const char* kWindowIcon = "icons/hicolor/256x256/apps/io.github.zelvora.zelvora.png";
+constexpr int kRunLogsKept = 5;
+
+// A windowed run started without --log-file keeps its log where the player can find it
+// ($XDG_STATE_HOME/zelvora). Headless runs (tests, the demo driver) keep none, so that they
+// leave nothing behind. Not keeping one is no reason to stop the game.
+void OpenRunLog() {
+    std::optional<std::filesystem::path> folder = engine::RunLogs::StateFolder("zelvora");
+    if (!folder) return;
+    std::string reason;
+    std::optional<std::filesystem::path> path = engine::RunLogs::Rotate(*folder, "zelvora", kRunLogsKept, reason);
+    if (!path) {
+        std::fprintf(stderr, "zelvora: no log of this run is kept: %s\n", reason.c_str());
+    } else if (!engine::Log::OpenFile(path->string())) {
+        std::fprintf(stderr, "zelvora: no log of this run is kept: cannot write %s\n", path->c_str());
+    }
+}
+
 void PrintPrefs() {
     for (const engine::PreferenceStore::Entry& entry : engine::Prefs::Store().All()) {
         if (entry.isText) std::printf("%s text %s\n", entry.key.c_str(), entry.textValue.c_str());
@@ -129,6 +152,7 @@ private:
         if (!options_.logFile.empty() && !engine::Log::OpenFile(options_.logFile)) {
             return UsageError("cannot write the log file " + options_.logFile);
         }
+        if (options_.logFile.empty() && !options_.headless) OpenRunLog();
         if (!options_.untilLog.empty()) {
             untilLogListener_ = engine::Log::AddListener([this](engine::LogLevel, std::string_view text) {
                 for (const std::string& wanted : options_.untilLog) {
@@ -175,9 +199,13 @@ private:
         if (!options_.inputPath.empty()) player_ = &engine.AddSystem(std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
         if (!options_.headless) {
+            // SDL reads these from the environment; a value the player set stays.
+            setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
             try {
                 window = &engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
                                                                                   options_.fullscreen));
+                window->SetIcon(engine::Assets::Resolve(kWindowIcon));
             } catch (const std::exception& e) {
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
             }

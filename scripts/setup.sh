@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones) and builds the
-# given CMake preset (default: "default"). Used by play.sh and test.sh.
+# given CMake preset (default: "default"). Used by play.sh, test.sh and package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3-pil sox
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  librsvg2-bin desktop-file-utils appstream strace file dpkg-dev
 )
 
 missing=()
@@ -37,5 +38,7 @@ if ((${#missing[@]})); then
 fi
 
 preset="${1:-default}"
+# "packages": install the packages only (scripts/package.sh builds a tree of its own).
+[[ "$preset" == packages ]] && exit 0
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

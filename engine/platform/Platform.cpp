@@ -66,9 +66,9 @@ const std::string& Platform::DataFolder() {
 std::string Platform::StreamingAssetsFolder() {
     if (!State().streamingFolder.empty()) return State().streamingFolder;
 #ifdef ZELVORA_STREAMING_FOLDER
-    // The build tree's folder holds the texts enciphered by the build; a moved asset folder
-    // (ZELVORA_ASSETS) carries its own.
-    if (const char* moved = std::getenv("ZELVORA_ASSETS"); !moved || !*moved) return ZELVORA_STREAMING_FOLDER;
+    // The build tree's folder holds the texts enciphered by the build; an installed data
+    // folder or a moved one (ZELVORA_ASSETS) carries its own.
+    if (Assets::RootSource() == AssetRootSource::SourceTree) return ZELVORA_STREAMING_FOLDER;
 #endif
     return Assets::Resolve("streaming");
 }
