@@ -16,6 +16,10 @@ if ! command -v strace >/dev/null 2>&1; then
   echo "installed_run: strace is missing (apt-get install strace); skipped"
   exit 77
 fi
+if ! strace -qq -o /dev/null true >/dev/null 2>&1; then
+  echo "installed_run: strace cannot trace here (ptrace not permitted); skipped"
+  exit 77
+fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/zelvora-install.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
