@@ -138,11 +138,7 @@ private:
         }
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return UsageError(std::string("SDL could not start: ") + SDL_GetError());
         engine::Platform::Configure(options_.headless, options_.dataFolder);
-        if (!options_.clock.empty()) {
-            auto start = engine::Platform::ParseDateTime(options_.clock);
-            if (!start) return UsageError("--clock needs a local date-time such as 2026-12-23T10:00:00, got \"" + options_.clock + "\"");
-            engine::Platform::SetClockStart(*start);
-        }
+        if (options_.clock) engine::Platform::SetClockStart(*options_.clock);
         engine::Random::Seed(options_.seed ? *options_.seed
                                            : static_cast<std::uint64_t>(engine::Platform::NowUnixNanoseconds()));
         std::string prefsPath = options_.prefsPath.empty() ? engine::Platform::DataFolder() + "prefs.sqlite" : options_.prefsPath;
