@@ -1,5 +1,10 @@
 // Black-box tests of the zelvora binary: options, input script, log file, dumps, prefs.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +183,42 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
             continue;
         }
         EXPECT_NE(run.err.find(c.expected, lastLine), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(HarnessTest, TermAndInterruptEndTheRunAsAQuitWould) {
+    const std::vector<std::pair<int, std::string>> signals = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+    for (const auto& [signal, name] : signals) {
+        SCOPED_TRACE(name);
+        fs::remove(Path("prefs.sqlite"));
+        fs::remove(Path("dump.json"));
+        fs::remove(Path("run.log"));
+        // Unbounded: only the signal ends this run.
+        const int pid = Start({"--scene", Fixture(), "--set", "LevelLock=4", "--print-prefs", "--log-file",
+                               Path("run.log").string(), "--dump", Path("dump.json").string()});
+        ASSERT_GT(pid, 0);
+        // The signal is sent once the first scene runs, as a user would stop a run under way.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadAll(Path("run.log")).find("ads: init consent") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(::kill(pid, signal), 0);
+        std::thread killer([pid, giveUp] {
+            // A run that ignores the signal is stopped for good, so that the test ends.
+            while (std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(30)) {
+                if (::kill(pid, 0) != 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ::kill(pid, SIGKILL);
+        });
+        RunResult run = Finish(pid);
+        killer.join();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(ReadAll(Path("run.log")).find("info quit on signal " + name + "\n"),
+                  std::string::npos);
+        EXPECT_TRUE(ReadAll(Path("dump.json")).starts_with("{")) << "the dump at exit is written";
+        EXPECT_NE(run.out.find("LevelLock int 4\n"), std::string::npos) << run.out;
     }
 }
 
