@@ -248,7 +248,8 @@ std::string ParseOption(const std::vector<std::string>& args, std::size_t& i, Op
 std::string HelpText() {
     return R"(zelvora [options]
   --headless            no window, silent audio device, fixed frame time (--dt), no sleeping
-  --dt SECONDS          frame time when headless (default 1/60; fractions such as 1/30 work)
+  --dt SECONDS          frame time when headless, 0.0001 to 1 (default 1/60; fractions such as
+                        1/30 work)
   --scene NAME|INDEX    first scene (default: position 0); a path to a .json scene file also works
   --prefs PATH          preference store file (default: the user data folder)
   --data-dir PATH       user data folder (default: the platform's, e.g. ~/.local/share/Zelvora)
@@ -256,9 +257,9 @@ std::string HelpText() {
   --set-text KEY=TEXT   write a text preference (repeatable)
   --clock DATETIME      device clock starts at this local date-time (e.g. 2026-12-23T10:00:00)
                         and runs with real time when windowed, with frame time when headless;
-                        the TZ environment variable sets the zone
+                        the TZ environment variable sets the zone; years 1970 to 2200
   --frames N            quit after N frames
-  --seconds S           quit after S seconds of unscaled time
+  --seconds S           quit after S seconds of unscaled time (at most 31622400, a leap year)
   --until-log TEXT      quit at the end of the frame that writes a log line containing TEXT
   --input FILE          timed input script (JSON array of events)
   --push FILE           deliver a push message (JSON: sender, data, opened) once messaging is ready
@@ -278,7 +279,7 @@ std::string HelpText() {
                           autoplay: level N lost (gave up) in T s
                           autoplay: level N skipped (no route)
                         then "autoplay: W of N levels won"; exit code 0 when every level was won
-  --window WxH          window size (default 1280x720)
+  --window WxH          window size, 64 to 8192 a side (default 1280x720)
   --fullscreen          start in full screen
   --version             print the version
   --help                print this text
