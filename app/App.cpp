@@ -18,6 +18,7 @@
 #include "app/Presentation.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
@@ -160,13 +161,11 @@ private:
                 }
             });
         }
+        // SIGTERM and SIGINT are ours (QuitSignals), headless or windowed alike.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return UsageError(std::string("SDL could not start: ") + SDL_GetError());
         engine::Platform::Configure(options_.headless, options_.dataFolder);
-        if (!options_.clock.empty()) {
-            auto start = engine::Platform::ParseDateTime(options_.clock);
-            if (!start) return UsageError("--clock needs a local date-time such as 2026-12-23T10:00:00, got \"" + options_.clock + "\"");
-            engine::Platform::SetClockStart(*start);
-        }
+        if (options_.clock) engine::Platform::SetClockStart(*options_.clock);
         engine::Random::Seed(options_.seed ? *options_.seed
                                            : static_cast<std::uint64_t>(engine::Platform::NowUnixNanoseconds()));
         std::string prefsPath = options_.prefsPath.empty() ? engine::Platform::DataFolder() + "prefs.sqlite" : options_.prefsPath;
@@ -245,6 +244,10 @@ private:
 
     bool ShouldStop(const engine::Engine& engine, long frames, double unscaledTime) const {
         if (engine.QuitRequested() || untilLogSeen_) return true;
+        if (int signal = QuitSignals::Requested()) {
+            engine::Log::Info(std::string("quit on signal ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+            return true;
+        }
         if (autoplay_ && autoplay_->Finished()) return true;
         if (options_.frames && frames >= *options_.frames) return true;
         if (options_.seconds && unscaledTime + kTimeEpsilon >= *options_.seconds) return true;
@@ -305,6 +308,7 @@ private:
     }
 
     const Options& options_;
+    QuitSignals quitSignals_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<Autoplay> autoplay_;
     std::vector<InputEvent> script_;

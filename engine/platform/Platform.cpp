@@ -113,9 +113,15 @@ PlatformKind Platform::Kind() { return State().kind; }
 void Platform::SetKind(PlatformKind kind) { State().kind = kind; }
 
 void Platform::SetClockStart(const LocalDateTime& start) {
+    std::int64_t startNs = 0;
+    if (__builtin_mul_overflow(LocalToUnixSeconds(start), std::int64_t{1'000'000'000}, &startNs) ||
+        __builtin_add_overflow(startNs, std::int64_t{start.nanosecond}, &startNs)) {
+        Log::Error("the device clock cannot start in year " + std::to_string(start.year) + "; it keeps the system clock");
+        return;
+    }
     PlatformState& state = State();
     state.clockSet = true;
-    state.clockStartUnixNs = LocalToUnixSeconds(start) * 1'000'000'000LL + start.nanosecond;
+    state.clockStartUnixNs = startNs;
     state.clockElapsed = 0;
 }
 
@@ -145,24 +151,31 @@ long Platform::UtcOffsetSeconds(std::int64_t unixSeconds) {
 }
 
 std::optional<LocalDateTime> Platform::ParseDateTime(const std::string& text) {
-    LocalDateTime out;
-    char separator = 0;
-    int consumed = 0;
-    int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &out.year, &out.month, &out.day, &separator,
-                             &out.hour, &out.minute, &consumed);
-    if (fields != 6 || (separator != 'T' && separator != ' ')) return std::nullopt;
-    std::string rest = text.substr(static_cast<std::size_t>(consumed));
-    if (!rest.empty()) {
-        int secondsConsumed = 0;
-        if (std::sscanf(rest.c_str(), ":%2d%n", &out.second, &secondsConsumed) != 1 ||
-            static_cast<std::size_t>(secondsConsumed) != rest.size()) {
-            return std::nullopt;
+    // Fixed widths: "YYYY-MM-DDTHH:MM" (16 characters), then ":SS" or nothing.
+    if (text.size() != 16 && text.size() != 19) return std::nullopt;
+    auto digits = [&text](std::size_t at, std::size_t count, int& out) {
+        out = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
         }
-    }
-    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour > 23 || out.minute > 59 ||
-        out.second > 60 || out.year < 1) {
+        return true;
+    };
+    LocalDateTime out;
+    const bool shaped = text[4] == '-' && text[7] == '-' && (text[10] == 'T' || text[10] == ' ') && text[13] == ':' &&
+                        (text.size() == 16 || text[16] == ':');
+    if (!shaped || !digits(0, 4, out.year) || !digits(5, 2, out.month) || !digits(8, 2, out.day) ||
+        !digits(11, 2, out.hour) || !digits(14, 2, out.minute) || (text.size() == 19 && !digits(17, 2, out.second))) {
         return std::nullopt;
     }
+    if (out.year < kFirstClockYear || out.year > kLastClockYear || out.month < 1 || out.month > 12 || out.day < 1 ||
+        out.hour > 23 || out.minute > 59 || out.second > 59) {
+        return std::nullopt;
+    }
+    const bool leap = (out.year % 4 == 0 && out.year % 100 != 0) || out.year % 400 == 0;
+    constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int monthDays = kDaysInMonth[out.month - 1] + (out.month == 2 && leap ? 1 : 0);
+    if (out.day > monthDays) return std::nullopt;
     return out;
 }
 

@@ -57,7 +57,12 @@ public:
     static LocalDateTime NowLocal();
     // The local zone's offset from UTC, in seconds, at a Unix instant.
     static long UtcOffsetSeconds(std::int64_t unixSeconds);
-    // Parses "YYYY-MM-DDTHH:MM:SS" (seconds optional); nullopt when malformed.
+    // The years a device clock may start in: the clock counts nanoseconds since 1970 in a
+    // signed 64-bit number, which runs out in April 2262.
+    static constexpr int kFirstClockYear = 1970;
+    static constexpr int kLastClockYear = 2200;
+    // Parses "YYYY-MM-DDTHH:MM:SS" (a space may stand for the "T"; seconds optional) naming a
+    // real calendar date-time in the clock's years; nullopt otherwise.
     static std::optional<LocalDateTime> ParseDateTime(const std::string& text);
     // Converts a local date-time to a Unix instant (seconds) with the TZ zone's rules.
     static std::int64_t LocalToUnixSeconds(const LocalDateTime& local);
