@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -138,15 +139,10 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Install() {
-    Engine& engine = Engine::Get();
-    if (PhysicsWorld* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
-    return engine.AddSystem(std::make_unique<PhysicsWorld>());
-}
-
 PhysicsWorld& PhysicsWorld::Get() {
+    Engine::Get();  // no engine, no world
     if (PhysicsWorld* world = Current()) return *world;
-    return Install();
+    throw std::logic_error("no physics world is running (the engine's systems were not started)");
 }
 
 PhysicsWorld* PhysicsWorld::Current() {

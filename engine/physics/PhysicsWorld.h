@@ -44,9 +44,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Adds a physics world to the running engine once and returns it.
-    static PhysicsWorld& Install();
-    // Returns the running engine's world, installing one when it has none.
+    // Returns the running engine's world; throws std::logic_error when it has none (systems are
+    // started once, by engine::StartSystems).
     static PhysicsWorld& Get();
     // Returns the running engine's world, or nullptr.
     static PhysicsWorld* Current();
