@@ -36,7 +36,10 @@ constexpr const char* kTypingSound = "TypingSound";
 constexpr const char* kTimeAlert = "TimeAlert";
 constexpr const char* kLifterSpeed = "speed";
 
-bool IsLifterLevel(int level) { return level == 2 || level == 4; }
+bool IsLifterLevel(int level) {
+    const LevelEntry* entry = FindLevel(level);
+    return entry && entry->lifter;
+}
 
 std::string StoredLevelText() { return std::to_string(engine::Prefs::GetInt(keys::kCurrentLevel)); }
 

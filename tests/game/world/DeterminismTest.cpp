@@ -58,8 +58,9 @@ TEST_P(DeterminismTest, AnAutoplayedLevelEndsInTheSameStateAndLogTwice) {
     EXPECT_EQ(Fingerprint(second.run.log), Fingerprint(first.run.log)) << FirstDifference(first.run.log, second.run.log);
 }
 
-// One level of each kind: driven on the road, the lifter, the storm truck, backing off a truck.
-INSTANTIATE_TEST_SUITE_P(Levels, DeterminismTest, ::testing::Values(1, 2, 5, 6, 8),
+// The lifter, and a drive that begins by backing off a truck through the traffic (the whole
+// ten-level run is compared by the autoplay test; under the sanitizers every level costs).
+INSTANTIATE_TEST_SUITE_P(Levels, DeterminismTest, ::testing::Values(2, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
