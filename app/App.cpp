@@ -15,12 +15,12 @@
 #include "app/Autoplay.h"
 #include "app/BuildTable.h"
 #include "app/FrameBench.h"
+#include "app/GameSystems.h"
 #include "app/Presentation.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/QuitSignals.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,20 +35,15 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "addons/tween/TweenSystem.h"
 #include "addons/minimap/MinimapTypes.h"
-#include "addons/touchaxes/TouchAxesSystem.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
 #include "addons/vehicle/VehicleTypes.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimatorSystem.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/GameTypes.h"
-#include "sdk/ads/Ads.h"
 #include "sdk/push/Push.h"
 
 namespace app {
@@ -195,42 +190,39 @@ private:
         engine.scenes().SetBuildTable(GameBuildTable());
         FirstScene first = ResolveFirstScene(options_.scene, engine.scenes());
         if (!first.error.empty()) return UsageError(first.error);
-        if (!options_.inputPath.empty()) player_ = &engine.AddSystem(std::make_unique<InputPlayer>(script_));
+        using engine::SystemSlot;
+        engine::SystemStartup startup;
+        if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
         if (!options_.headless) {
             // SDL reads these from the environment; a value the player set stays.
             setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
             setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
             try {
-                window = &engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
-                                                                                  options_.fullscreen));
+                window = &startup.Add(SystemSlot::Window, std::make_unique<engine::WindowSystem>(
+                                                              options_.windowWidth, options_.windowHeight, options_.fullscreen));
                 window->SetIcon(engine::Assets::Resolve(kWindowIcon));
             } catch (const std::exception& e) {
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
             }
         }
-        engine.AddSystem(std::make_unique<engine::EventSystem>());
-        engine.AddSystem(std::make_unique<engine::ControlBindings>(GameControlBindings()));
+        startup.Add(SystemSlot::Bindings, std::make_unique<engine::ControlBindings>(GameControlBindings()));
         // Frames are drawn only when someone looks at them: a window, screenshots or a bench.
         try {
-            if (window) render_ = &engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
+            if (window) render_ = &startup.Add(SystemSlot::Drawing, std::make_unique<engine::RenderSystem>(*window));
             else if (!options_.screenshots.empty() || options_.benchFrames) {
-                render_ = &engine.AddSystem(engine::RenderSystem::CreateOffscreen(options_.windowWidth, options_.windowHeight));
+                render_ = &startup.Add(SystemSlot::Drawing,
+                                       engine::RenderSystem::CreateOffscreen(options_.windowWidth, options_.windowHeight));
             }
         } catch (const std::exception& e) {
             return UsageError(std::string("cannot draw frames: ") + e.what());
         }
+        AddGameSystems(startup, engine);
+        engine::StartSystems(engine, std::move(startup));
         if (render_) {
             render_->SetMeasureDriver(options_.benchFrames.has_value());
             ShowAdPlaceholders();
         }
-        tween::TweenSystem::Install();
-        engine::PhysicsWorld::Install();
-        engine::AnimatorSystem::Install();
-        touchaxes::TouchAxesSystem::Install();
-        engine::AudioSystem::Install(options_.headless);
-        sdk::Ads::Install(engine);
-        sdk::Push::Install(engine);
         if (push_) sdk::Push::Queue(*push_);
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/startup/SystemStartup.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void BM_UpdateDispatch10k(benchmark::State& state) {
     engine::Log::SetStderr(false);
     RegisterBenchTypes();
     engine::Engine engine;
+    engine::StartSystems(engine);
     engine.scenes().LoadFileNow(WriteScene(SceneOf(10000, true), "dispatch"));
     engine.Frame(1.0 / 60);  // runs every Start
     for (auto _ : state) engine.Frame(1.0 / 60);
@@ -59,6 +61,7 @@ void BM_LoadScene5k(benchmark::State& state) {
     RegisterBenchTypes();
     std::string path = WriteScene(SceneOf(5000, true), "load");
     engine::Engine engine;
+    engine::StartSystems(engine);
     for (auto _ : state) {
         bool loaded = engine.scenes().LoadFileNow(path);
         benchmark::DoNotOptimize(loaded);
@@ -104,6 +107,7 @@ BENCHMARK(BM_LoadNestedScene)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillise
 void BM_EmptyFrame(benchmark::State& state) {
     engine::Log::SetStderr(false);
     engine::Engine engine;
+    engine::StartSystems(engine);
     engine.scenes().LoadFileNow(WriteScene(SceneOf(0, false), "empty"));
     for (auto _ : state) engine.Frame(1.0 / 60);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace {
@@ -90,6 +91,7 @@ void BM_PhysicsStep40Vehicles2000Static(benchmark::State& state) {
     RegisterPhysicsBenchTypes();
     const std::string path = TrafficScene();
     engine::Engine engine;
+    engine::StartSystems(engine);
     engine.scenes().LoadFileNow(path);
     for (int i = 0; i < 50; ++i) engine.Frame(kFixedStep);  // settle on the springs
     long step = 0;
@@ -112,6 +114,7 @@ void BM_DriveStraightSixtySeconds(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<engine::Engine>();
+        engine::StartSystems(*engine);
         engine->scenes().LoadFileNow(path);
         SetAllInputs(1, 0);
         state.ResumeTiming();

@@ -23,6 +23,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -125,7 +126,7 @@ void RenderBusyScene(benchmark::State& state, bool batching) {
     engine::RegisterUiTypes(engine::TypeRegistry::Get());
     engine::RegisterRenderTypes(engine::TypeRegistry::Get());
     engine::Engine engine;
-    engine.AddSystem(std::make_unique<engine::EventSystem>());
+    engine::StartSystems(engine);
     if (!engine.scenes().LoadFileNow(BusyScene())) {
         state.SkipWithError("the busy scene does not load");
         return;

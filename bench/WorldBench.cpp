@@ -11,16 +11,13 @@
 #include <string>
 
 #include "app/AllTypes.h"
+#include "app/GameSystems.h"
 #include "addons/minimap/MinimapTypes.h"
-#include "addons/touchaxes/TouchAxesSystem.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
-#include "addons/tween/TweenSystem.h"
 #include "addons/vehicle/ControlInputs.h"
 #include "addons/vehicle/VehicleTypes.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +30,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
@@ -64,12 +62,9 @@ public:
         app::RegisterAllTypes(registry);
         vehicle::ControlInputs::Reset();
         engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{true});
-        engine_->AddSystem(std::make_unique<engine::EventSystem>());
-        engine::PhysicsWorld::Install();
-        engine::AnimatorSystem::Install();
-        tween::TweenSystem::Install();
-        touchaxes::TouchAxesSystem::Install();
-        engine::AudioSystem::Install(true);
+        engine::SystemStartup startup;
+        app::AddGameSystems(startup, *engine_);
+        engine::StartSystems(*engine_, std::move(startup));
         engine::Prefs::SetInt("CurrentCar", 2);
         engine::Prefs::SetInt("LevelLock", 1);
     }

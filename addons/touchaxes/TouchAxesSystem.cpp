@@ -1,6 +1,7 @@
 #include "addons/touchaxes/TouchAxesSystem.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "addons/touchaxes/TouchPad.h"
 #include "engine/core/Engine.h"
@@ -8,10 +9,9 @@
 
 namespace touchaxes {
 
-TouchAxesSystem& TouchAxesSystem::Install() {
-    engine::Engine& running = engine::Engine::Get();
-    if (TouchAxesSystem* existing = running.GetSystem<TouchAxesSystem>()) return *existing;
-    return running.AddSystem(std::make_unique<TouchAxesSystem>());
+TouchAxesSystem& TouchAxesSystem::Get() {
+    if (TouchAxesSystem* system = engine::Engine::Get().GetSystem<TouchAxesSystem>()) return *system;
+    throw std::logic_error("no touch axes system is running (the engine's systems were not started)");
 }
 
 TouchAxesSystem* TouchAxesSystem::Current() {

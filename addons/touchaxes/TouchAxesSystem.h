@@ -12,8 +12,9 @@ class TouchPad;
 // Resets the touch pads' axes at the start of each frame in which no drag reached them.
 class TouchAxesSystem : public engine::EngineSystem {
 public:
-    // Adds the system to the running engine once and returns it.
-    static TouchAxesSystem& Install();
+    // Returns the running engine's system; throws std::logic_error when it has none (systems are
+    // started once, by engine::StartSystems).
+    static TouchAxesSystem& Get();
     // Returns the running engine's system, or nullptr.
     static TouchAxesSystem* Current();
 

@@ -21,7 +21,7 @@ TouchPad::~TouchPad() {
 }
 
 void TouchPad::OnEnable() {
-    TouchAxesSystem::Install().Add(*this);
+    TouchAxesSystem::Get().Add(*this);
     listed_ = true;
 }
 

@@ -2,7 +2,6 @@
 
 namespace tween {
 
-void Install() { TweenSystem::Install(); }
 
 TweenHandle Move(engine::GameObject& object, const engine::Vec3& to, float time) {
     return TweenSystem::Get().Move(object, to, time);

@@ -8,9 +8,6 @@
 //   tween::Scale(button, {1.2f, 1.2f, 1}, 0.3f).setEase(tween::Ease::OutElastic).setLoopPingPong();
 namespace tween {
 
-// Adds the tween system to the running engine once (call at start-up).
-void Install();
-
 // Moves the world position to `to` over `time` seconds.
 TweenHandle Move(engine::GameObject& object, const engine::Vec3& to, float time);
 // Moves the local position to `to`.

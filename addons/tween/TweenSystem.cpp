@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -43,12 +44,9 @@ std::uint64_t TweenSystem::nextId_ = 1;
 
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& TweenSystem::Get() { return Install(); }
-
-TweenSystem& TweenSystem::Install() {
-    engine::Engine& running = engine::Engine::Get();
-    if (TweenSystem* existing = running.GetSystem<TweenSystem>()) return *existing;
-    return running.AddSystem(std::make_unique<TweenSystem>());
+TweenSystem& TweenSystem::Get() {
+    if (TweenSystem* system = engine::Engine::Get().GetSystem<TweenSystem>()) return *system;
+    throw std::logic_error("no tween system is running (the engine's systems were not started)");
 }
 
 TweenSystem* TweenSystem::Find() {

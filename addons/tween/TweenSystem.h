@@ -24,10 +24,9 @@ public:
     TweenSystem() = default;
     ~TweenSystem() override;
 
-    // Returns the running engine's tween system, adding one when it has none.
+    // Returns the running engine's tween system; throws std::logic_error when it has none
+    // (systems are started once, by engine::StartSystems).
     static TweenSystem& Get();
-    // Adds a tween system to the running engine once and returns it.
-    static TweenSystem& Install();
     // Returns the running engine's tween system, or nullptr.
     static TweenSystem* Find();
 

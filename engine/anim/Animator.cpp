@@ -104,7 +104,7 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::OnEnable() {
-    AnimatorSystem::Install().Add(*this);
+    AnimatorSystem::Get().Add(*this);
     listed_ = true;
 }
 

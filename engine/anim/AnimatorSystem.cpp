@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorSystem.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -9,10 +10,9 @@ namespace engine {
 
 AnimatorSystem::~AnimatorSystem() = default;
 
-AnimatorSystem& AnimatorSystem::Install() {
-    Engine& engine = Engine::Get();
-    if (AnimatorSystem* existing = engine.GetSystem<AnimatorSystem>()) return *existing;
-    return engine.AddSystem(std::make_unique<AnimatorSystem>());
+AnimatorSystem& AnimatorSystem::Get() {
+    if (AnimatorSystem* system = Engine::Get().GetSystem<AnimatorSystem>()) return *system;
+    throw std::logic_error("no animator system is running (the engine's systems were not started)");
 }
 
 AnimatorSystem* AnimatorSystem::Current() {

@@ -13,8 +13,9 @@ class Animator;
 class AnimatorSystem : public EngineSystem {
 public:
     ~AnimatorSystem() override;
-    // Adds the animation system to the running engine once and returns it.
-    static AnimatorSystem& Install();
+    // Returns the running engine's animation system; throws std::logic_error when it has none
+    // (systems are started once, by engine::StartSystems).
+    static AnimatorSystem& Get();
     // Returns the running engine's animation system, or nullptr.
     static AnimatorSystem* Current();
 

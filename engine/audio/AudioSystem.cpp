@@ -36,15 +36,9 @@ AudioSystem::~AudioSystem() {
     current = nullptr;
 }
 
-AudioSystem& AudioSystem::Install(bool headless) {
-    Engine& running = Engine::Get();
-    if (AudioSystem* existing = running.GetSystem<AudioSystem>()) return *existing;
-    return running.AddSystem(std::make_unique<AudioSystem>(headless));
-}
-
 AudioSystem& AudioSystem::Get() {
     if (current) return *current;
-    return Install(Engine::Get().headless());
+    throw std::logic_error("no audio system is running (the engine's systems were not started)");
 }
 
 AudioSystem* AudioSystem::Current() { return current; }

@@ -23,9 +23,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Adds the audio system to the running engine once and returns it.
-    static AudioSystem& Install(bool headless);
-    // Returns the live audio system, installing one (headless as the engine is) when none.
+    // Returns the live audio system; throws std::logic_error when there is none (systems are
+    // started once, by engine::StartSystems).
     static AudioSystem& Get();
     // Returns the live audio system, or nullptr.
     static AudioSystem* Current();

@@ -62,6 +62,9 @@ public:
         return nullptr;
     }
 
+    // The systems in the order their phases run.
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
     // Asks the run to end after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -138,15 +139,10 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Install() {
-    Engine& engine = Engine::Get();
-    if (PhysicsWorld* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
-    return engine.AddSystem(std::make_unique<PhysicsWorld>());
-}
-
 PhysicsWorld& PhysicsWorld::Get() {
+    Engine::Get();  // no engine, no world
     if (PhysicsWorld* world = Current()) return *world;
-    return Install();
+    throw std::logic_error("no physics world is running (the engine's systems were not started)");
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -331,27 +327,36 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
     collider.standalone_.reset();
 }
 
-void PhysicsWorld::BuildBody(Rigidbody& body) {
-    GameObject& owner = body.gameObject();
-    Transform& transform = owner.transform();
-    const Vec3 bodyPosition = transform.position();
-    const Quat bodyRotation = transform.rotation();
-    const Quat inverseRotation = glm::inverse(bodyRotation);
+// A body's compound shape with the shapes and colliders it is made of.
+struct PhysicsWorld::BodyShape {
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<Ref<Collider>> colliders;
+};
 
+void PhysicsWorld::BuildBody(Rigidbody& body) {
     // A body held kinematic has no motion of its own in Bullet: what it starts with once
     // simulated again is the velocity last set on it (none, unless the game hands one back).
     const bool wasHeld = body.sim_ && body.sim_->inWorld && body.sim_->kinematicInWorld;
-    Vec3 keptVelocity = wasHeld ? body.velocity_ : body.velocity();
-    Vec3 keptAngular = wasHeld ? body.angularVelocity_ : body.angularVelocity();
+    const Vec3 keptVelocity = wasHeld ? body.velocity_ : body.velocity();
+    const Vec3 keptAngular = wasHeld ? body.angularVelocity_ : body.angularVelocity();
+    TakeOutOfWorld(body);
+    if (!body.sim_) body.sim_ = std::make_unique<Rigidbody::Simulated>();
+    BodyShape shape = BuildCompound(body, SolidMembers(body.gameObject()));
+    PutIntoWorld(body, std::move(shape), keptVelocity, keptAngular);
+    RebuildAttachedTriggers(body);
+}
+
+void PhysicsWorld::TakeOutOfWorld(Rigidbody& body) {
     btRigidBody* previous = body.sim_ && body.sim_->body ? body.sim_->body.get() : nullptr;
     if (previous && body.sim_->inWorld) {
         bullet_->world.removeRigidBody(previous);
         body.sim_->inWorld = false;
     }
-    if (!body.sim_) body.sim_ = std::make_unique<Rigidbody::Simulated>();
-    Rigidbody::Simulated& sim = *body.sim_;
+}
 
-    // Gather the solid colliders of this object and of children without a body of their own.
+std::vector<Collider*> PhysicsWorld::SolidMembers(const GameObject& owner) {
+    // The solid colliders of this object and of children without a body of their own.
     std::vector<Collider*> members;
     std::vector<const GameObject*> stack{&owner};
     while (!stack.empty()) {
@@ -368,42 +373,56 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
         }
         for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(it->get());
     }
+    return members;
+}
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<Ref<Collider>> colliders;
+PhysicsWorld::BodyShape PhysicsWorld::BuildCompound(Rigidbody& body, const std::vector<Collider*>& members) {
+    Transform& transform = body.gameObject().transform();
+    const Vec3 bodyPosition = transform.position();
+    const Quat inverseRotation = glm::inverse(transform.rotation());
+    BodyShape built;
+    built.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
     for (Collider* collider : members) {
         Transform& colliderTransform = collider->transform();
-        std::unique_ptr<CollisionShape> built = collider->BuildShape(colliderTransform.lossyScale());
-        if (!built) continue;
-        std::unique_ptr<btCollisionShape> shape = std::move(built->bullet);
+        std::unique_ptr<CollisionShape> made = collider->BuildShape(colliderTransform.lossyScale());
+        if (!made) continue;
+        std::unique_ptr<btCollisionShape> shape = std::move(made->bullet);
         RemoveStandalone(*collider);
         Vec3 offset = inverseRotation * (colliderTransform.TransformPoint(collider->center) - bodyPosition) - body.centerOfMass;
         Quat turn = inverseRotation * colliderTransform.rotation();
-        compound->addChildShape(PoseOf(offset, turn), shape.get());
+        built.compound->addChildShape(PoseOf(offset, turn), shape.get());
         collider->body_ = &body;
-        collider->childIndex_ = static_cast<int>(colliders.size());
-        colliders.emplace_back(collider);
-        shapes.push_back(std::move(shape));
+        collider->childIndex_ = static_cast<int>(built.colliders.size());
+        built.colliders.emplace_back(collider);
+        built.shapes.push_back(std::move(shape));
     }
+    return built;
+}
+
+void PhysicsWorld::PutIntoWorld(Rigidbody& body, BodyShape shape, Vec3 keptVelocity, Vec3 keptAngular) {
+    Rigidbody::Simulated& sim = *body.sim_;
+    Transform& transform = body.gameObject().transform();
+    const Vec3 bodyPosition = transform.position();
+    const Quat bodyRotation = transform.rotation();
+    btCompoundShape& compound = *shape.compound;
 
     const bool kinematic = body.isKinematic();
     const float mass = kinematic ? 0.0f : std::max(body.mass, 1e-3f);
     btVector3 inertia(0, 0, 0);
-    if (!kinematic && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
-    if (!kinematic && compound->getNumChildShapes() == 0) inertia = btVector3(mass, mass, mass) * 0.1f;
+    if (!kinematic && compound.getNumChildShapes() > 0) compound.calculateLocalInertia(mass, inertia);
+    if (!kinematic && compound.getNumChildShapes() == 0) inertia = btVector3(mass, mass, mass) * 0.1f;
 
     if (!sim.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &compound, inertia);
         sim.body = std::make_unique<btRigidBody>(info);
     } else {
-        sim.body->setCollisionShape(compound.get());
+        sim.body->setCollisionShape(&compound);
         sim.body->setMassProps(mass, inertia);
     }
     btRigidBody& rb = *sim.body;
-    sim.compound = std::move(compound);
-    sim.childShapes = std::move(shapes);
-    sim.colliders = std::move(colliders);
+    sim.compound = std::move(shape.compound);
+    sim.childShapes = std::move(shape.shapes);
+    sim.colliders = std::move(shape.colliders);
     rb.updateInertiaTensor();
     rb.setUserPointer(&body);
     rb.setUserIndex(kOwnerBody);
@@ -448,9 +467,11 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     sim.writtenPosition = bodyPosition;
     sim.writtenRotation = bodyRotation;
     sim.written = true;
+}
 
+void PhysicsWorld::RebuildAttachedTriggers(Rigidbody& body) {
     // Triggers below move with the body; rebuild them so their filter group says so.
-    for (Collider* collider : owner.GetComponentsInChildren<Collider>(false)) {
+    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(false)) {
         if (collider->registered_ && collider->isTrigger && collider->attachedRigidbody() == &body) {
             if (!collider->standalone_ || collider->standalone_->attached.Get() != &body) BuildStandalone(*collider);
         }
@@ -597,13 +618,35 @@ Collider* PhysicsAccess::ColliderOf(const btCollisionObject* object, int childIn
     return nullptr;
 }
 
+struct PhysicsWorld::SolidContact {
+    Ref<Collider> a, b;
+    Vec3 point, normal;  // normal points from b towards a
+};
+
+// The pairs touching after this step, by pair key.
+struct PhysicsWorld::ContactsNow {
+    std::map<PairKey, TriggerPair> triggers;
+    std::map<PairKey, SolidContact> solids;
+};
+
+struct PhysicsWorld::TriggerChanges {
+    std::vector<TriggerPair> enters, stays, exits;
+};
+
 void PhysicsWorld::DispatchContacts() {
-    struct Solid {
-        Ref<Collider> a, b;
-        Vec3 point, normal;  // normal points from b towards a
-    };
-    std::map<PairKey, TriggerPair> triggersNow;
-    std::map<PairKey, Solid> solidsNow;
+    ContactsNow now = GatherContacts();
+    // Both records move on before any call goes out: a hook may change the world.
+    const TriggerChanges changes = CompareTriggers(now.triggers);
+    const std::vector<SolidContact> solidEnters = NewSolidContacts(now.solids);
+    triggerPairs_ = std::move(now.triggers);
+    solidPairs_.clear();
+    for (const auto& entry : now.solids) solidPairs_.emplace(entry.first, true);
+    SendTriggerChanges(changes);
+    SendCollisionEnters(solidEnters);
+}
+
+PhysicsWorld::ContactsNow PhysicsWorld::GatherContacts() const {
+    ContactsNow now;
     btDispatcher& dispatcher = *bullet_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -628,36 +671,42 @@ void PhysicsWorld::DispatchContacts() {
             }
             const PairKey key = KeyOf(*a, *b);
             if (a->isTrigger || b->isTrigger) {
-                triggersNow.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
+                now.triggers.try_emplace(key, TriggerPair{Ref<Collider>(a), Ref<Collider>(b)});
             } else {
-                solidsNow.try_emplace(key, Solid{Ref<Collider>(a), Ref<Collider>(b), where, normal});
+                now.solids.try_emplace(key, SolidContact{Ref<Collider>(a), Ref<Collider>(b), where, normal});
             }
         }
     }
     // A trigger needs a body on one side (scenery meeting scenery is never reported).
-    std::erase_if(triggersNow, [](const auto& entry) {
+    std::erase_if(now.triggers, [](const auto& entry) {
         const Collider* a = entry.second.a.Get();
         const Collider* b = entry.second.b.Get();
         return !a || !b || (!a->attachedRigidbody() && !b->attachedRigidbody());
     });
+    return now;
+}
 
-    std::vector<TriggerPair> enters, stays, exits;
-    for (const auto& [key, pair] : triggersNow) {
-        if (triggerPairs_.count(key)) stays.push_back(pair);
-        else enters.push_back(pair);
+PhysicsWorld::TriggerChanges PhysicsWorld::CompareTriggers(const std::map<PairKey, TriggerPair>& now) const {
+    TriggerChanges changes;
+    for (const auto& [key, pair] : now) {
+        if (triggerPairs_.count(key)) changes.stays.push_back(pair);
+        else changes.enters.push_back(pair);
     }
     for (const auto& [key, pair] : triggerPairs_) {
-        if (!triggersNow.count(key)) exits.push_back(pair);
+        if (!now.count(key)) changes.exits.push_back(pair);
     }
-    std::vector<Solid> solidEnters;
-    std::map<PairKey, bool> solidKeys;
-    for (const auto& [key, solid] : solidsNow) {
-        solidKeys.emplace(key, true);
-        if (!solidPairs_.count(key)) solidEnters.push_back(solid);
-    }
-    triggerPairs_ = std::move(triggersNow);
-    solidPairs_ = std::move(solidKeys);
+    return changes;
+}
 
+std::vector<PhysicsWorld::SolidContact> PhysicsWorld::NewSolidContacts(const std::map<PairKey, SolidContact>& now) const {
+    std::vector<SolidContact> enters;
+    for (const auto& [key, solid] : now) {
+        if (!solidPairs_.count(key)) enters.push_back(solid);
+    }
+    return enters;
+}
+
+void PhysicsWorld::SendTriggerChanges(const TriggerChanges& changes) {
     auto sendPair = [](const TriggerPair& pair, const char* operation, void (Component::*hook)(Collider&)) {
         if (!Usable(pair.a) || !Usable(pair.b)) return;
         SendTo(*pair.a.Get(), operation, [&](Component& c) {
@@ -668,10 +717,12 @@ void PhysicsWorld::DispatchContacts() {
             if (Collider* other = pair.a.Get()) (c.*hook)(*other);
         });
     };
-    for (const TriggerPair& pair : enters) sendPair(pair, "OnTriggerEnter", &Component::OnTriggerEnter);
-    for (const TriggerPair& pair : stays) sendPair(pair, "OnTriggerStay", &Component::OnTriggerStay);
-    for (const TriggerPair& pair : exits) sendPair(pair, "OnTriggerExit", &Component::OnTriggerExit);
+    for (const TriggerPair& pair : changes.enters) sendPair(pair, "OnTriggerEnter", &Component::OnTriggerEnter);
+    for (const TriggerPair& pair : changes.stays) sendPair(pair, "OnTriggerStay", &Component::OnTriggerStay);
+    for (const TriggerPair& pair : changes.exits) sendPair(pair, "OnTriggerExit", &Component::OnTriggerExit);
+}
 
+void PhysicsWorld::SendCollisionEnters(const std::vector<SolidContact>& enters) {
     // Impact speeds use the velocities from before the step; after it the solver has
     // already stopped the bodies.
     auto velocityAt = [](const Collider& collider, const Vec3& point) {
@@ -681,7 +732,7 @@ void PhysicsWorld::DispatchContacts() {
         const btVector3 r = ToBullet(point) - sim.body->getCenterOfMassPosition();
         return FromBullet(sim.linearBeforeStep + sim.angularBeforeStep.cross(r));
     };
-    for (const Solid& solid : solidEnters) {
+    for (const SolidContact& solid : enters) {
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& selfRef = side == 0 ? solid.a : solid.b;
             const Ref<Collider>& otherRef = side == 0 ? solid.b : solid.a;

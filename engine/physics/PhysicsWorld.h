@@ -44,9 +44,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Adds a physics world to the running engine once and returns it.
-    static PhysicsWorld& Install();
-    // Returns the running engine's world, installing one when it has none.
+    // Returns the running engine's world; throws std::logic_error when it has none (systems are
+    // started once, by engine::StartSystems).
     static PhysicsWorld& Get();
     // Returns the running engine's world, or nullptr.
     static PhysicsWorld* Current();
@@ -113,14 +112,32 @@ private:
     };
 
     void Rebuild();
+    // Builds a body's simulated twin in phases: out of the world, gather its solid colliders,
+    // one compound shape of them, mass and material, back into the world, attached triggers.
+    struct BodyShape;
     void BuildBody(Rigidbody& body);
+    void TakeOutOfWorld(Rigidbody& body);
+    static std::vector<Collider*> SolidMembers(const GameObject& owner);
+    BodyShape BuildCompound(Rigidbody& body, const std::vector<Collider*>& members);
+    void PutIntoWorld(Rigidbody& body, BodyShape shape, Vec3 keptVelocity, Vec3 keptAngular);
+    void RebuildAttachedTriggers(Rigidbody& body);
     void RemoveBodyFromWorld(Rigidbody& body);
     void BuildStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
     void SyncBeforeStep();
     void WriteBackAfterStep();
     void RunVehicles(float internalStep);
+    // Hands out this step's contacts: gather the touching pairs, compare them with the last
+    // step's, then trigger enter/stay/exit and collision enter calls.
+    struct SolidContact;
+    struct ContactsNow;
+    struct TriggerChanges;
     void DispatchContacts();
+    ContactsNow GatherContacts() const;
+    TriggerChanges CompareTriggers(const std::map<PairKey, TriggerPair>& now) const;
+    std::vector<SolidContact> NewSolidContacts(const std::map<PairKey, SolidContact>& now) const;
+    static void SendTriggerChanges(const TriggerChanges& changes);
+    static void SendCollisionEnters(const std::vector<SolidContact>& enters);
     // Vehicles stepped with the world, in the order added, before each internal step. A vehicle
     // belongs to its chassis body and leaves the world with it.
     void AddVehicle(RaycastVehicle& vehicle, Rigidbody& chassis);

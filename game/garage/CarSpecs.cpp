@@ -17,16 +17,16 @@ void CarSpecs::Start() {
         if (looks::SavedChoice(prefix, id) == 0) engine::Prefs::SetInt(ComposedKey(prefix, id), 1);
     }
     if (int sticker = looks::SavedChoice(keys::kCurrentSticker, id); sticker != 0) {
-        looks::ChildAt(looks::StickerGroup(gameObject()), looks::EntryOf(sticker)).SetActive(true);
+        ChildAt(looks::StickerGroup(gameObject()), EntryOf(sticker)).SetActive(true);
     }
     if (looks::SavedChoice(keys::kStickerColor, id) == 0) engine::Prefs::SetInt(ComposedKey(keys::kStickerColor, id), 1);
     VehicleData& data = *vehicleData;
-    const long long entry = looks::EntryOf(id);
+    const long long entry = EntryOf(id);
     engine::Material& tyre = looks::MaterialAt(data.tyreMats, entry);
     tyre.EnableKeyword(engine::Material::kDetailAlbedoMap);
-    looks::MaterialAt(data.carMats, entry).SetColor(data.carColors[looks::EntryOf(looks::SavedChoice(keys::kCarColor, id))]);
-    looks::SetTyreTexture(tyre, data.tyreTextures[looks::EntryOf(looks::SavedChoice(keys::kTyre, id))]);
-    tyre.SetColor(data.tyreColors[looks::EntryOf(looks::SavedChoice(keys::kTyreColor, id))]);
+    looks::MaterialAt(data.carMats, entry).SetColor(data.carColors[EntryOf(looks::SavedChoice(keys::kCarColor, id))]);
+    looks::SetTyreTexture(tyre, data.tyreTextures[EntryOf(looks::SavedChoice(keys::kTyre, id))]);
+    tyre.SetColor(data.tyreColors[EntryOf(looks::SavedChoice(keys::kTyreColor, id))]);
 }
 
 }  // namespace game

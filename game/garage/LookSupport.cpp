@@ -7,14 +7,6 @@
 
 namespace game::looks {
 
-engine::GameObject& ChildAt(const engine::GameObject& parent, long long index) {
-    if (index < 0 || index >= parent.childCount()) {
-        throw engine::MissingReference("child " + std::to_string(index) + " of " + parent.Path() + " (it has " +
-                                       std::to_string(parent.childCount()) + ")");
-    }
-    return parent.GetChild(static_cast<int>(index));
-}
-
 engine::GameObject& StickerGroup(const engine::GameObject& car) { return car.Child(kStickerGroupPath); }
 
 engine::Material& MaterialAt(engine::Array<std::shared_ptr<engine::Material>>& materials, long long index) {

@@ -6,6 +6,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "game/core/Lookup.h"
 
 namespace game {
 class VehicleData;
@@ -16,13 +17,6 @@ namespace game::looks {
 
 // The object path, under a car model, of the group whose children are the sticker designs.
 inline constexpr std::string_view kStickerGroupPath = "Chassis/Body/Stickers";
-
-// Returns the 0-based entry of a 1-based number (a car number or a choice number). Saved
-// values can be any 32-bit number, so the step down is taken in 64 bits and cannot overflow.
-constexpr long long EntryOf(int number) { return static_cast<long long>(number) - 1; }
-
-// Returns child `index` of an object; throws MissingReference when there is no such child.
-engine::GameObject& ChildAt(const engine::GameObject& parent, long long index);
 
 // Returns the car model's sticker group; throws MissingReference when the path is missing.
 engine::GameObject& StickerGroup(const engine::GameObject& car);

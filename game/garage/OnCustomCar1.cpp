@@ -7,7 +7,7 @@
 namespace game {
 
 void OnCustomCar1::Start() {
-    looks::ChildAt(gameObject(), looks::EntryOf(engine::Prefs::GetInt(keys::kCustomCar1))).SetActive(true);
+    ChildAt(gameObject(), EntryOf(engine::Prefs::GetInt(keys::kCustomCar1))).SetActive(true);
 }
 
 }  // namespace game

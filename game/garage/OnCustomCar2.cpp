@@ -7,7 +7,7 @@
 namespace game {
 
 void OnCustomCar2::Start() {
-    looks::ChildAt(gameObject(), looks::EntryOf(engine::Prefs::GetInt(keys::kCustomCar2))).SetActive(true);
+    ChildAt(gameObject(), EntryOf(engine::Prefs::GetInt(keys::kCustomCar2))).SetActive(true);
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ void StickerColor::Start() {
 }
 
 void StickerColor::Update() {
-    render->color = vehicleData->stickerColors[looks::EntryOf(looks::SavedChoice(keys::kStickerColor, carSpecs->id))];
+    render->color = vehicleData->stickerColors[EntryOf(looks::SavedChoice(keys::kStickerColor, carSpecs->id))];
 }
 
 }  // namespace game

@@ -91,16 +91,6 @@ float VehicleSpeed(engine::GameObject& object) {
     return car->CurrentSpeed();
 }
 
-long long EntryOf(int number) { return static_cast<long long>(number) - 1; }
-
-engine::GameObject& ChildAt(engine::GameObject& group, long long index) {
-    if (index < 0 || index >= group.childCount()) {
-        throw engine::MissingReference("child " + std::to_string(index) + " of " + group.Path() + " (it has " +
-                                       std::to_string(group.childCount()) + ")");
-    }
-    return group.GetChild(static_cast<int>(index));
-}
-
 std::shared_ptr<engine::Material> SceneSky() {
     std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();
     if (!sky) throw engine::MissingReference("the scene has no sky material");

@@ -54,11 +54,6 @@ void SetMinimapPlayer(engine::GameObject& mapPanel, engine::Transform& player);
 // Returns the speed of the car controller on the object in km/h.
 float VehicleSpeed(engine::GameObject& object);
 
-// Returns the array entry of a 1-based level or car number (number - 1), computed without
-// overflow so any saved value reaches the checked lookup.
-long long EntryOf(int number);
-// Returns child `index` of the object; throws MissingReference outside its children.
-engine::GameObject& ChildAt(engine::GameObject& group, long long index);
 // Returns the scene's current sky material, never null; throws MissingReference when it has none.
 std::shared_ptr<engine::Material> SceneSky();
 

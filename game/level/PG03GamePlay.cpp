@@ -10,10 +10,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Keys.h"
+#include "game/core/Lookup.h"
 #include "game/core/Manager.h"
 #include "game/core/SceneNames.h"
 #include "game/level/FadeInOut.h"
 #include "game/level/LevelSupport.h"
+#include "game/level/LevelTable.h"
 #include "game/level/Timer.h"
 #include "game/services/CustomAnalytics.h"
 
@@ -22,8 +24,6 @@ namespace {
 
 using engine::Quat;
 using engine::Vec3;
-using level::ChildAt;
-using level::EntryOf;
 using level::Place;
 using level::Yaw;
 
@@ -39,29 +39,10 @@ constexpr const char* kLifterSpeed = "speed";
 // below sea level) and is put back at the level's start.
 constexpr float kBelowTheWorld = -50.0f;
 
-// Where the staging puts things, level by level (levels 3 and 4 repeat 1 and 2).
-const Vec3 kLevel1Start{-225.79f, 14.09f, 302.37f};
-const Vec3 kLevel1Parking{-344.22f, 2.241f, -132.073f};
-const Vec3 kLifterTruck{-344.22f, 0.65f, -132.09f};
-const Vec3 kLevel2Start{-344.3f, 2.93f, -131.97f};
-const Vec3 kLevel5Start{-348.77f, 1.82f, -131.89f};
-const Vec3 kLevel5Parking{432.28f, 8.87f, -95.92f};
-const Vec3 kLevel6Start{432.4f, 11.09f, -91.07f};
-const Vec3 kLevel6Parking{414.0f, 8.87f, 55.0f};
-const Vec3 kLevel7Parking{418.9f, 8.87f, 55.0f};
-const Vec3 kLevel6Truck{432.41f, 8.77f, -91.029f};
-const Vec3 kLevel8Start{1004.5f, 36.6f, 97.7f};
-const Vec3 kLevel8Parking{941.16f, 7.89f, 159.7f};
-const Vec3 kLevel8Truck{940.0f, 9.15f, 162.9f};
-const Vec3 kLevel9Start{943.55f, 7.95f, 166.0f};
-const Vec3 kLevel9Parking{1479.5f, 6.52f, 442.4f};
-const Vec3 kLevel10Start{1477.18f, 8.8f, 441.32f};
-const Vec3 kLevel10Parking{1412.09f, 6.37f, 341.6f};
-const Vec3 kLevel10Truck{1481.055f, 9.29f, 442.25f};
-const Vec3 kPropHeli{1006.12f, 39.0f, 93.0f};
-const Vec3 kPropHeliEuler{-90.0f, -41.8f, 26.75f};
-
-bool IsLifterLevel(int level) { return level == 2 || level == 4; }
+bool IsLifterLevel(int level) {
+    const LevelEntry* entry = FindLevel(level);
+    return entry && entry->lifter;
+}
 
 std::string StoredLevelText() { return std::to_string(engine::Prefs::GetInt(keys::kCurrentLevel)); }
 
@@ -227,78 +208,51 @@ void PG03GamePlay::FillLookSlot(int slot) {
 }
 
 void PG03GamePlay::StageLevel() {
-    switch (currentLevel) {
-    case 1:
-    case 3:
-        PlacePlayer(kLevel1Start, Yaw(180));
-        Place(*parkingPoint, kLevel1Parking, Yaw(0));
-        Place(*dummyTruck, kLifterTruck, Yaw(-90));
-        FillLookSlot(1);
-        level::EnableComponentNamed(*mainPlayer, "SpecsModel1");
-        lifterPoints[4]->SetActive(true);
-        break;
-    case 2:
-    case 4: {
-        parkingPoint->SetActive(false);
-        ChangeControllesToLifter();
-        const long long slot1 = SlotEntry(1);
-        ChildAt(*dummyLifterCars[4], slot1).SetActive(true);
-        lifterIndicationCollider->SetActive(true);
-        mainPlayer->SetActive(false);
-        parkingBar->SetActive(false);
-        PlacePlayer(kLevel2Start, Yaw(90));
-        Place(*dummyTruck, kLifterTruck, Yaw(-90));
-        ChildAt(*dummyLifterCars[1], slot1).SetActive(true);
-        FillLookSlot(2);
-        level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
-        lifterPoints[4]->SetActive(true);
-        break;
+    const LevelEntry* entry = FindLevel(currentLevel);
+    if (!entry) return;
+    if (entry->lifter) PrepareLifter();
+    mainPlayer = PlayerOf(*entry);
+    PlacePlayer(entry->start.position, Yaw(entry->start.yaw));
+    if (entry->bay) Place(*parkingPoint, entry->bay->position, Yaw(entry->bay->yaw));
+    if (entry->truck) Place(*dummyTruck, entry->truck->position, Yaw(entry->truck->yaw));
+    for (const LevelModel& model : entry->models) ShowModel(model);
+    for (int group : entry->shownGroups) dummyLifterCars[group]->SetActive(true);
+    if (entry->heliProp) {
+        const Vec3 position{kPropHeliPosition[0], kPropHeliPosition[1], kPropHeliPosition[2]};
+        const Vec3 euler{kPropHeliEuler[0], kPropHeliEuler[1], kPropHeliEuler[2]};
+        Place(*dummyHeli, position, engine::QuatFromEuler(euler));
     }
-    case 5:
-        mainPlayer = truck;
-        PlacePlayer(kLevel5Start, Yaw(-90));
-        Place(*parkingPoint, kLevel5Parking, Yaw(0));
-        StormSetUp();
-        break;
-    case 6:
-    case 7: {
-        const bool six = currentLevel == 6;
-        mainPlayer = cars[SlotEntry(six ? 2 : 1)];
-        PlacePlayer(kLevel6Start, Yaw(180));
-        Place(*parkingPoint, six ? kLevel6Parking : kLevel7Parking, Yaw(0));
-        Place(*dummyTruck, kLevel6Truck, Yaw(180));
-        level::EnableComponentNamed(*mainPlayer, six ? "SpecsModel2" : "SpecsModel1");
-        ChildAt(*dummyLifterCars[1], SlotEntry(1)).SetActive(true);
-        if (six) ChildAt(*dummyLifterCars[7], SlotEntry(2)).SetActive(true);
-        dummyLifterCars[0]->SetActive(true);
-        dummyLifterCars[3]->SetActive(true);
-        dummyLifterCars[6]->SetActive(true);
-        lifterPoints[six ? 7 : 1]->SetActive(true);
-        lifterIndicationCollider3->SetActive(true);
-        break;
+    if (entry->fillsLookSlot != 0) FillLookSlot(entry->fillsLookSlot);
+    if (entry->looks) level::EnableComponentNamed(*mainPlayer, entry->looks);
+    if (entry->lifterPoint >= 0) lifterPoints[entry->lifterPoint]->SetActive(true);
+    if (entry->yardIndication) lifterIndicationCollider3->SetActive(true);
+    if (entry->storm) StormSetUp();
+}
+
+void PG03GamePlay::PrepareLifter() {
+    // The player works the lifter from the truck: no target, no bar, its own car hidden.
+    parkingPoint->SetActive(false);
+    ChangeControllesToLifter();
+    ChildAt(*dummyLifterCars[4], SlotEntry(1)).SetActive(true);
+    lifterIndicationCollider->SetActive(true);
+    mainPlayer->SetActive(false);
+    parkingBar->SetActive(false);
+}
+
+engine::Ref<engine::GameObject> PG03GamePlay::PlayerOf(const LevelEntry& entry) {
+    switch (entry.player) {
+    case LevelPlayer::Truck: return truck;
+    case LevelPlayer::LookSlot1: return cars[SlotEntry(1)];
+    case LevelPlayer::LookSlot2: return cars[SlotEntry(2)];
+    case LevelPlayer::ChosenCar: break;
     }
-    case 8:
-    case 10: {
-        const bool eight = currentLevel == 8;
-        mainPlayer = cars[SlotEntry(2)];
-        PlacePlayer(eight ? kLevel8Start : kLevel10Start, Yaw(eight ? -19.0f : 75.0f));
-        Place(*parkingPoint, eight ? kLevel8Parking : kLevel10Parking, Yaw(eight ? -20.0f : 0.0f));
-        Place(*dummyTruck, eight ? kLevel8Truck : kLevel10Truck, Yaw(eight ? -19.0f : 75.8f));
-        ChildAt(dummyTruck->Child("Cars"), SlotEntry(1)).SetActive(true);
-        Place(*dummyHeli, kPropHeli, engine::QuatFromEuler(kPropHeliEuler));
-        level::EnableComponentNamed(*mainPlayer, "SpecsModel2");
-        break;
-    }
-    case 9:
-        mainPlayer = truck;
-        PlacePlayer(kLevel9Start, Yaw(-20));
-        Place(*parkingPoint, kLevel9Parking, Yaw(0));
-        Place(*dummyHeli, kPropHeli, engine::QuatFromEuler(kPropHeliEuler));
-        StormSetUp();
-        break;
-    default:
-        break;
-    }
+    return mainPlayer;
+}
+
+void PG03GamePlay::ShowModel(const LevelModel& model) {
+    engine::GameObject& group =
+        model.group == LevelModel::kTruckCars ? dummyTruck->Child("Cars") : *dummyLifterCars[model.group];
+    ChildAt(group, SlotEntry(model.slot)).SetActive(true);
 }
 
 void PG03GamePlay::StormSetUp() {

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Slider.h"
 #include "game/level/LevelSupport.h"
+#include "game/level/LevelTable.h"
 
 namespace engine {
 class Animator;
@@ -87,9 +88,6 @@ public:
     // The live controller of the gameplay scene; empty (and stale-safe) when none is live.
     inline static engine::Ref<PG03GamePlay> gamePlayScript;
 
-    // Time limit in seconds of each level, level N at entry N - 1.
-    static constexpr std::array<float, 10> kTimeLimits{360, 200, 360, 200, 540, 250, 280, 300, 300, 330};
-
     static void Describe(engine::TypeBuilder<PG03GamePlay>& t);
 
     void Awake() override;
@@ -131,7 +129,11 @@ public:
     void GotoMenu();
 
 private:
+    // Stages the current level from its row of the level table.
     void StageLevel();
+    void PrepareLifter();
+    engine::Ref<engine::GameObject> PlayerOf(const LevelEntry& entry);
+    void ShowModel(const LevelModel& model);
     float TimeLimit(int level) const;
     void PlacePlayer(const engine::Vec3& position, const engine::Quat& rotation);
     void FillLookSlot(int slot);
@@ -146,7 +148,7 @@ private:
     engine::Vec4 startRotation() const { return {startrotation.x, startrotation.y, startrotation.z, startrotation.w}; }
 
     float targetExposure = 1.4f;
-    std::array<float, 10> time = kTimeLimits;
+    std::array<float, 10> time = LevelTimeLimits();
     engine::Vec3 startPoint{0, 0, 0};
     engine::Quat startrotation{1, 0, 0, 0};
     level::BodyMotion heldMotion;  // the vehicle's motion when the game was paused

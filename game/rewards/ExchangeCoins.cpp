@@ -29,12 +29,12 @@ void ExchangeCoins::OnEnable() {
     const Coins_manager& economy = Coins_manager::Require();
     Diamonds->text = std::to_string(economy.diamonds);
     Crystals->text = std::to_string(economy.Gems);
-    IsExchangeCoins = true;
+    RewardedVideo::IsExchangeCoins = true;
     engine::Log::Info("IsExchangeCoins Enabled  " + RewardsSupport::FlagText(true));
 }
 
 void ExchangeCoins::OnDisable() {
-    IsExchangeCoins = false;
+    RewardedVideo::IsExchangeCoins = false;
     engine::Log::Info("IsExchangeCoins   " + RewardsSupport::FlagText(false));
 }
 

@@ -7,15 +7,12 @@
 
 namespace game {
 
-// The exchange panel: while it is open, a completed rewarded video unlocks its exchange
-// button, which turns every diamond into 50 coins and every gem into 20.
+// The exchange panel: while it is open (RewardedVideo::IsExchangeCoins), a completed rewarded
+// video unlocks its exchange button, which turns every diamond into 50 coins and every gem into 20.
 class ExchangeCoins : public engine::Behaviour {
 public:
     static constexpr int kCoinsPerDiamond = 50;
     static constexpr int kCoinsPerGem = 20;
-
-    // True while the exchange panel is open.
-    inline static bool IsExchangeCoins = false;
 
     engine::Ref<engine::Text> Diamonds;     // authored
     engine::Ref<engine::Text> Crystals;     // authored

@@ -3,18 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/rewards/RewardsSupport.h"
+#include "game/services/RewardedVideo.h"
 
 namespace game {
 
 void GetFreeTurn::Describe(engine::TypeBuilder<GetFreeTurn>& t) { t.method("LoadScene", &GetFreeTurn::LoadScene); }
 
 void GetFreeTurn::OnEnable() {
-    IsGetFreeTurn = true;
+    RewardedVideo::IsGetFreeTurn = true;
     engine::Log::Info("IsGetFreeTurn Enabled  " + RewardsSupport::FlagText(true));
 }
 
 void GetFreeTurn::OnDisable() {
-    IsGetFreeTurn = false;
+    RewardedVideo::IsGetFreeTurn = false;
     engine::Log::Info("IsGetFreeTurn   " + RewardsSupport::FlagText(false));
 }
 

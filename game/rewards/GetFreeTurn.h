@@ -5,13 +5,10 @@
 
 namespace game {
 
-// The free-turn panel: while it is open, a completed rewarded video unlocks its free-turn
-// button.
+// The free-turn panel: while it is open (RewardedVideo::IsGetFreeTurn), a completed rewarded
+// video unlocks its free-turn button.
 class GetFreeTurn : public engine::Behaviour {
 public:
-    // True while the free-turn panel is open.
-    inline static bool IsGetFreeTurn = false;
-
     static void Describe(engine::TypeBuilder<GetFreeTurn>& t);
 
     void OnEnable() override;

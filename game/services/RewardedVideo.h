@@ -12,6 +12,10 @@ class RewardedVideo : public engine::Behaviour {
 public:
     // Placement (0 or 1) of the rewarded video last requested or shown on demand.
     inline static int RewardNo = 0;
+    // True while the exchange panel is open: a completed video unlocks the exchange button.
+    inline static bool IsExchangeCoins = false;
+    // True while the free-turn panel is open: a completed video unlocks the free-turn button.
+    inline static bool IsGetFreeTurn = false;
 
     engine::Ref<engine::Button> ExchnageCoinsButton;  // authored
     engine::Ref<engine::Button> FreeTurnButton;       // authored

@@ -8,8 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
-#include "game/rewards/ExchangeCoins.h"
-#include "game/rewards/GetFreeTurn.h"
 #include "game/services/PlayerPrefManager.h"
 #include "game/services/RewardedVideo.h"
 #include "sdk/ads/Ads.h"
@@ -215,12 +213,12 @@ void VarloAds::onRewardedVideoAdCompleted() {
     if (AdsRemoved()) return;
     // Each open reward panel gets its button; with both open, the exchange comes first.
     RewardedVideo* panel = engine::FindObjectOfType<RewardedVideo>();
-    if (panel != nullptr && ExchangeCoins::IsExchangeCoins) {
+    if (panel != nullptr && RewardedVideo::IsExchangeCoins) {
         panel->ExchnageCoinsButton->interactable = true;
         engine::Log::Info("Native Callabcks onRewardedVideoAdCompleted ExchnageCoinsButton Active");
     }
     panel = engine::FindObjectOfType<RewardedVideo>();
-    if (panel != nullptr && GetFreeTurn::IsGetFreeTurn) {
+    if (panel != nullptr && RewardedVideo::IsGetFreeTurn) {
         panel->FreeTurnButton->interactable = true;
         engine::Log::Info("Native Callabcks onRewardedVideoAdCompleted FreeTurnButton Active");
     }

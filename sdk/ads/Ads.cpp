@@ -234,16 +234,15 @@ std::string Ads::MoreAppsAddress() {
 }
 
 void Ads::SetHost(engine::GameObject& host) {
+    engine::Engine* running = engine::Engine::TryGet();
+    if (running && !running->GetSystem<AdsClock>()) {
+        throw std::logic_error("ads: no ads clock is running (the engine's systems were not started)");
+    }
     State().host = engine::Ref<engine::GameObject>(&host);
-    if (engine::Engine* running = engine::Engine::TryGet()) Install(*running);
 }
 
 engine::GameObject* Ads::Host() { return State().host.Get(); }
 
-void Ads::Install(engine::Engine& engine) {
-    // Never adds while the clock runs: a handler called from it finds it installed.
-    if (!engine.GetSystem<AdsClock>()) engine.AddSystem(std::make_unique<AdsClock>());
-}
 
 void Ads::SetFailing(std::set<std::string, std::less<>> operations) { State().failing = std::move(operations); }
 

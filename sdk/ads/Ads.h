@@ -22,7 +22,7 @@ namespace sdk {
 // and what would be on screen is kept for the renderer. Ad events go by name to the host
 // object: every component there that registers a method of the event's name gets it called,
 // in the animate phase of a frame. Time runs on the unscaled clock of AdsClock, an engine
-// system added by Install or SetHost.
+// system started with the engine's systems (engine::StartSystems).
 class Ads {
 public:
     // A native ad placed over a UI element's canvas rectangle.
@@ -95,12 +95,11 @@ public:
     // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it likewise).
     static std::string MoreAppsAddress();
 
-    // Makes `host` the object that receives the ad events, and installs the clock.
+    // Makes `host` the object that receives the ad events; throws std::logic_error when the
+    // running engine has no AdsClock to deliver them.
     static void SetHost(engine::GameObject& host);
     // Returns the host, or nullptr when none is set or it is gone.
     static engine::GameObject* Host();
-    // Adds the clock system to an engine unless it has one.
-    static void Install(engine::Engine& engine);
 
     // Makes the named operations throw std::runtime_error ("all" for every one); names as
     // in ZELVORA_ADS_FAIL: init, showBanner, hideBanner, showInterstitial, showNative,

@@ -307,8 +307,8 @@ void Push::Pump(double unscaledTime) {
     }
 }
 
-void Push::Install(engine::Engine& engine) {
-    if (!engine.GetSystem<PushSystem>()) engine.AddSystem(std::make_unique<PushSystem>(engine));
+std::unique_ptr<engine::EngineSystem> Push::MakeSystem(engine::Engine& engine) {
+    return std::make_unique<PushSystem>(engine);
 }
 
 void Push::SetFailing(std::optional<DependencyStatus> status) {

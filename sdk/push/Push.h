@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Engine;
+class EngineSystem;
 }
 
 namespace sdk {
@@ -82,8 +84,8 @@ public:
     // the messages (called by the service's engine system each frame; headless, it waits for
     // a running check so that runs are repeatable).
     static void Pump(double unscaledTime);
-    // Adds the service's engine system to an engine unless it has one.
-    static void Install(engine::Engine& engine);
+    // Makes the service's engine system for `engine` (it pumps the service in the input phase).
+    static std::unique_ptr<engine::EngineSystem> MakeSystem(engine::Engine& engine);
 
     // Makes the check fail with a status (nullopt: pass).
     static void SetFailing(std::optional<DependencyStatus> status);

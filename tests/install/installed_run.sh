@@ -42,6 +42,8 @@ home="$scratch/home"
 mkdir -p "$home"
 unset ZELVORA_ASSETS
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+# A menu entry starts the game in the home folder, not in the build tree.
+cd "$home"
 command_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")"
 [[ -n "$command_line" ]] || fail "the desktop entry has no Exec line"
 read -r -a command_words <<<"$command_line"

@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/startup/SystemStartup.h"
+#include "sdk/ads/AdsClock.h"
 
 namespace sdk {
 namespace {
@@ -54,10 +56,12 @@ protected:
         engine::TypeRegistry::Get().Register<AdEventProbe>("AdEventProbe");
         engine::TypeRegistry::Get().Register<AdEventBystander>("AdEventBystander");
         engine_ = std::make_unique<engine::Engine>();
+        engine::SystemStartup startup;
+        startup.Add(engine::SystemSlot::Services, std::make_unique<AdsClock>());
+        engine::StartSystems(*engine_, std::move(startup));
         scenePath_ = fs::temp_directory_path() / ("zelvora-adstest-" + std::to_string(::getpid()) + ".json");
         std::ofstream(scenePath_) << R"({"scene": "AdsTest", "objects": []})";
         ASSERT_TRUE(engine_->scenes().LoadFileNow(scenePath_.string()));
-        Ads::Install(*engine_);
     }
     void TearDown() override {
         engine_.reset();

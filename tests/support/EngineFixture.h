@@ -3,7 +3,7 @@
 // preferences in memory, a data folder of the test's own, the service stand-ins reset, the asset
 // root put back afterwards, and the
 // frame, lookup and call helpers the suites share. A fixture adds its types, systems and scenes:
-// its SetUp calls EngineFixture::SetUp() first and then creates `engine_`; what it must undo once
+// its SetUp calls EngineFixture::SetUp() first and then CreateEngine(); what it must undo once
 // the engine is gone goes into AfterEngine().
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSystems.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/startup/SystemStartup.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -63,6 +65,14 @@ protected:
         std::filesystem::remove_all(folder_);
         engine::Log::RemoveListener(listener_);
         engine::Log::SetStderr(true);
+    }
+
+    // Creates `engine_` with the systems the game runs with.
+    void CreateEngine() {
+        engine_ = std::make_unique<engine::Engine>();
+        engine::SystemStartup startup;
+        app::AddGameSystems(startup, *engine_);
+        engine::StartSystems(*engine_, std::move(startup));
     }
 
     // Class-wide state a fixture resets once its engine is destroyed.

@@ -17,7 +17,17 @@ void EngineTest::SetUp() {
 
 void EngineTest::StartEngine() {
     liveObjectsBefore_ = engine::ObjectTable::LiveCount();
+    CreateEngine();
+}
+
+void EngineTest::CreateEngine() {
     engine_ = std::make_unique<engine::Engine>();
+    engine::SystemStartup startup;
+    // Opening even the dummy sound device costs about 50 ms an engine; the engine suites run
+    // silent, and one that plays sound puts an AudioSystem back in its AddSystems.
+    startup.Leave(engine::SystemSlot::Audio);
+    AddSystems(startup);
+    engine::StartSystems(*engine_, std::move(startup));
 }
 
 void EngineTest::TearDown() {
@@ -30,7 +40,7 @@ void EngineTest::TearDown() {
 
 void EngineTest::RestartEngine() {
     engine_.reset();
-    engine_ = std::make_unique<engine::Engine>();
+    CreateEngine();
 }
 
 void EngineTest::RunFrames(int count, double dt) {

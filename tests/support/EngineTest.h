@@ -3,6 +3,8 @@
 // folder pointed at one folder of tests/fixtures, and a check at the end that every engine
 // object was freed. A suite's SetUp calls EngineTest::SetUp(), registers its types, then
 // StartEngine().
+// The engine starts with the engine's own systems but audio (engine::StartSystems) and a suite's
+// AddSystems.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/startup/SystemStartup.h"
 
 namespace testsupport {
 
@@ -25,8 +28,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Counts the live engine objects, then creates the engine.
+    // Counts the live engine objects, then creates the engine and starts its systems.
     void StartEngine();
+    // Adds a suite's own systems to the engine's start-up (add-ons, probes).
+    virtual void AddSystems(engine::SystemStartup& /*startup*/) {}
     engine::Engine& engine() { return *engine_; }
     // Replaces the engine with a new one (the old one unloads its scenes first).
     void RestartEngine();
@@ -48,6 +53,8 @@ protected:
     void ClearErrors() { errors_.clear(); }
 
 private:
+    void CreateEngine();
+
     std::string fixtures_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> errors_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/touchaxes/TouchAxesSystem.h"
 #include "addons/touchaxes/TouchPad.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneLoader.h"
@@ -52,13 +53,17 @@ protected:
         PhysicsTest::SetUp();
         const std::string path = ::testing::TempDir() + "zelvora_touchpads_" + std::to_string(::getpid()) + ".json";
         std::ofstream(path) << kScene;
-        if (GetParam().feederFirst) feeder_ = &engine().AddSystem(std::make_unique<DragFeeder>());
         ASSERT_TRUE(engine().scenes().LoadFileNow(path));
-        if (!feeder_) feeder_ = &engine().AddSystem(std::make_unique<DragFeeder>());
         feeder_->pad = engine::Ref<TouchPad>(&Get<TouchPad>("/TouchPad"));
         RunFrames(1);
     }
     DragFeeder& feeder() { return *feeder_; }
+    void AddSystems(engine::SystemStartup& startup) override {
+        startup.Add(engine::SystemSlot::Axes, std::make_unique<TouchAxesSystem>());
+        // Before the pads clear their idle axes, or after.
+        auto slot = GetParam().feederFirst ? engine::SystemSlot::InputFeed : engine::SystemSlot::Services;
+        feeder_ = &startup.Add(slot, std::make_unique<DragFeeder>());
+    }
 
 private:
     DragFeeder* feeder_ = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/startup/SystemStartup.h"
 
 namespace tween {
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
+
+// Starts the engine's systems with a tween system at its slot.
+void StartWithTweens(engine::Engine& engine) {
+    engine::SystemStartup startup;
+    startup.Add(engine::SystemSlot::Tweens, std::make_unique<TweenSystem>());
+    engine::StartSystems(engine, std::move(startup));
+}
 
 // Distance between two angles in degrees, the short way round.
 float AngleGap(float a, float b) { return std::abs(engine::WrapDegrees(a - b + 180.0f) - 180.0f); }
@@ -42,8 +51,8 @@ protected:
         std::filesystem::create_directories(folder_);
         const std::filesystem::path scene = folder_ / "empty.json";
         std::ofstream(scene) << R"({"scene": "TweenTest", "objects": []})";
+        StartWithTweens(engine_);
         ASSERT_TRUE(engine_.scenes().LoadFileNow(scene.string()));
-        Install();
     }
     void TearDown() override {
         engine::Log::RemoveListener(errorListener_);
@@ -294,6 +303,7 @@ TEST_F(TweenTest, CompletionCanChainTheNextTweenWhichStartsNextFrame) {
 // Runs a mix of tweens in a fresh engine and returns every value written.
 std::vector<float> RunScenario(const std::filesystem::path& scene) {
     engine::Engine engine;
+    StartWithTweens(engine);
     EXPECT_TRUE(engine.scenes().LoadFileNow(scene.string()));
     GameObject& a = GameObject::Create("A");
     GameObject& b = GameObject::Create("B", &a);

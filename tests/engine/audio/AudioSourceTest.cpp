@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/startup/SystemStartup.h"
 
 namespace engine {
 namespace {
@@ -80,6 +82,9 @@ protected:
         clipPath_ = (folder_ / "half.wav").string();
         WriteSilentWav(clipPath_, 0.5);
         std::ofstream(folder_ / "empty.json") << R"({"scene": "AudioTest", "objects": []})";
+        SystemStartup startup;
+        startup.Leave(SystemSlot::Audio);  // each test makes the audio system it checks
+        StartSystems(engine_, std::move(startup));
         ASSERT_TRUE(engine_.scenes().LoadFileNow((folder_ / "empty.json").string()));
         RegisterAudioTypes(TypeRegistry::Get());
     }
@@ -116,7 +121,7 @@ protected:
     void SetUp() override {
         AudioFixture::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        system_ = &AudioSystem::Install(true);
+        system_ = &engine_.AddSystem(std::make_unique<AudioSystem>(true));
         clip_ = AudioClip::LoadAsset(clipPath_);
     }
 
@@ -127,7 +132,7 @@ TEST_F(AudioSourceTest, HeadlessOpensTheDummyDeviceAndDecodesTheClip) {
     EXPECT_TRUE(system_->deviceOpen());
     EXPECT_NEAR(clip_->length(), 0.5f, 1e-6);
     EXPECT_EQ(AudioClip::LoadAsset(clipPath_), clip_);
-    EXPECT_EQ(&AudioSystem::Install(true), system_);
+    EXPECT_EQ(&AudioSystem::Get(), system_);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipWhenEnabled) {
@@ -311,7 +316,7 @@ TEST_F(AudioFixture, WithoutADeviceOneInfoLineAndTheStateIsStillTracked) {
         lines.push_back(std::string(Log::LevelName(level)) + " " + std::string(text));
     });
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    AudioSystem& system = AudioSystem::Install(false);
+    AudioSystem& system = engine_.AddSystem(std::make_unique<AudioSystem>(false));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log::RemoveListener(listener);
     ASSERT_EQ(lines.size(), 1u);

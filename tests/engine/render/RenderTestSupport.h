@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
@@ -28,7 +29,9 @@ public:
         RegisterRenderTypes(TypeRegistry::Get());
         Material::ClearCache();
         Texture::ClearCache();
-        engine.AddSystem(std::make_unique<EventSystem>());
+        SystemStartup startup;
+        startup.Leave(SystemSlot::Audio);  // silent: a sound device costs about 50 ms an engine
+        StartSystems(engine, std::move(startup));
     }
     ~RenderTest() override { Log::SetStderr(true); }
 

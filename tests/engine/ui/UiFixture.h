@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::uitest {
@@ -74,7 +75,10 @@ public:
         RegisterCoreTypes(TypeRegistry::Get());
         RegisterUiTypes(TypeRegistry::Get());
         TypeRegistry::Get().Register<PointerProbe>("UiTestPointerProbe");
-        events = &engine.AddSystem(std::make_unique<EventSystem>());
+        SystemStartup startup;
+        startup.Leave(SystemSlot::Audio);  // silent: a sound device costs about 50 ms an engine
+        StartSystems(engine, std::move(startup));
+        events = engine.GetSystem<EventSystem>();
         errorListener_ = Log::AddListener([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
         });

@@ -81,9 +81,7 @@ protected:
         RegisterGameTypes(registry);
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();
-        engine_ = std::make_unique<engine::Engine>();
-        tween::TweenSystem::Install();
-        engine::AudioSystem::Install(true);
+        CreateEngine();
         const std::string target = FixturePath("target.json");
         engine_->scenes().SetBuildTable({{"First", target, {}},
                                          {"MainMenuoz", target, {}},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AllTypes.h"
+#include "app/GameSystems.h"
 #include "addons/minimap/MiniMap.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
@@ -32,6 +33,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/startup/SystemStartup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -53,19 +55,17 @@ public:
     static void Describe(engine::TypeBuilder<SlotLookProbe>& /*t*/) {}
 };
 
-// Creates the engine of the gameplay fixtures: an event system, a physics world, animators,
-// tweens and silent audio. Returns the event system.
+// Creates the engine of the gameplay fixtures with the systems the game runs with. Returns
+// its event system.
 inline engine::EventSystem* CreateGameplayEngine(std::unique_ptr<engine::Engine>& engine) {
     engine::Input::Reset();
     vehicle::ControlInputs::Reset();
     engine = std::make_unique<engine::Engine>();
-    engine::EventSystem* events = &engine->AddSystem(std::make_unique<engine::EventSystem>());
-    engine::PhysicsWorld::Install();
-    engine::AnimatorSystem::Install();
-    tween::TweenSystem::Install();
-    engine::AudioSystem::Install(true);
+    engine::SystemStartup startup;
+    app::AddGameSystems(startup, *engine);
+    engine::StartSystems(*engine, std::move(startup));
     engine::Time::SetTimeScale(1);
-    return events;
+    return engine->GetSystem<engine::EventSystem>();
 }
 
 // An engine with every type the gameplay scene uses, a physics world, animators, tweens and

@@ -1,10 +1,10 @@
 #include <climits>
 #include <cmath>
-#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Keys.h"
+#include "game/level/LevelTable.h"
 #include "game/level/Timer.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -31,45 +31,36 @@ protected:
     }
 };
 
+// Who drives and in which mode; where things go and the time limit come from the level table.
 struct StagingCase {
     int level;
     std::string player;
-    Vec3 start;
-    float yaw;
-    std::optional<Vec3> parking;  // nullopt: the parking target is hidden
-    float parkingYaw;
     bool lifterMode;
-    float limit;
     int slotFilled;  // look slot filled from the chosen car, 0 for none
 };
 
 TEST_F(StagingTest, EveryLevelPlacesItsPlayerTargetAndPropsAndStartsInItsMode) {
     // Slots as left by level 1 with car 2 and level 2 with car 4.
     const StagingCase cases[] = {
-        {1, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360, 1},
-        {2, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200, 2},
-        {3, "/Cars/Car3", {-225.79f, 14.09f, 302.37f}, 180, Vec3{-344.22f, 2.241f, -132.073f}, 0, false, 360, 1},
-        {4, "/Cars/Car3", {-344.3f, 2.93f, -131.97f}, 90, std::nullopt, 0, true, 200, 2},
-        {5, "/Truck", {-348.77f, 1.82f, -131.89f}, -90, Vec3{432.28f, 8.87f, -95.92f}, 0, false, 540, 0},
-        {6, "/Cars/Car4", {432.4f, 11.09f, -91.07f}, 180, Vec3{414, 8.87f, 55}, 0, false, 250, 0},
-        {7, "/Cars/Car2", {432.4f, 11.09f, -91.07f}, 180, Vec3{418.9f, 8.87f, 55}, 0, false, 280, 0},
-        {8, "/Cars/Car4", {1004.5f, 36.6f, 97.7f}, -19, Vec3{941.16f, 7.89f, 159.7f}, -20, false, 300, 0},
-        {9, "/Truck", {943.55f, 7.95f, 166}, -20, Vec3{1479.5f, 6.52f, 442.4f}, 0, false, 300, 0},
-        {10, "/Cars/Car4", {1477.18f, 8.8f, 441.32f}, 75, Vec3{1412.09f, 6.37f, 341.6f}, 0, false, 330, 0},
+        {1, "/Cars/Car3", false, 1}, {2, "/Cars/Car3", true, 2},  {3, "/Cars/Car3", false, 1},
+        {4, "/Cars/Car3", true, 2},  {5, "/Truck", false, 0},     {6, "/Cars/Car4", false, 0},
+        {7, "/Cars/Car2", false, 0}, {8, "/Cars/Car4", false, 0}, {9, "/Truck", false, 0},
+        {10, "/Cars/Car4", false, 0},
     };
     for (const StagingCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
+        const LevelEntry& row = *FindLevel(c.level);
         engine::Prefs::SetInt(keys::kCustomCar1, 2);
         engine::Prefs::SetInt(keys::kCustomCar2, 4);
         Stage(c.level, 3);
         PG03GamePlay& play = Play();
         EXPECT_EQ(play.currentLevel, c.level);
         EXPECT_EQ(play.mainPlayer.Get(), &Object(c.player));
-        ExpectAt(c.player, c.start, c.yaw);
+        ExpectAt(c.player, row.start.position, row.start.yaw);
         EXPECT_EQ(Active(c.player), !c.lifterMode);
-        if (c.parking) {
+        if (row.bay) {
             EXPECT_TRUE(Active("/ParkingPoint"));
-            ExpectAt("/ParkingPoint", *c.parking, c.parkingYaw);
+            ExpectAt("/ParkingPoint", row.bay->position, row.bay->yaw);
         } else {
             EXPECT_FALSE(Active("/ParkingPoint"));
         }
@@ -108,8 +99,8 @@ TEST_F(StagingTest, EveryLevelPlacesItsPlayerTargetAndPropsAndStartsInItsMode) {
         EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), engine::Vec3(1, 1, 1));
         EXPECT_EQ(Active("/Canvas/ControlBt/Gas"), !c.lifterMode);
         EXPECT_EQ(Active("/Canvas/ControlBt/Respawn"), !c.lifterMode);
-        EXPECT_NEAR(Component<Timer>("/Canvas/Timebg").time, c.limit - 1.0f / 60, 1e-3);
-        EXPECT_EQ(Component<engine::Text>("/Canvas/Timebg").text, Timer::Display(c.limit));
+        EXPECT_NEAR(Component<Timer>("/Canvas/Timebg").time, row.timeLimit - 1.0f / 60, 1e-3);
+        EXPECT_EQ(Component<engine::Text>("/Canvas/Timebg").text, Timer::Display(row.timeLimit));
         EXPECT_TRUE(Logged("info analytics: level_started_Level_Started_" + std::to_string(c.level)));
         EXPECT_EQ(Errors(), "");
         lines.clear();

@@ -48,7 +48,7 @@ protected:
         RegisterGameTypes(registry);
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();
-        engine_ = std::make_unique<engine::Engine>();
+        CreateEngine();
         // Every scene the menus load, as an empty stand-in named like the real one.
         const std::string target = FixturePath("target.json");
         engine_->scenes().SetBuildTable({{"First", target, {}},

@@ -5,6 +5,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/rewards/ExchangeCoins.h"
+#include "game/services/RewardedVideo.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
 namespace game {
@@ -54,7 +55,7 @@ TEST_F(EconomyTest, ExchangingThreeDiamondsAndTwoGemsAdds190Coins) {
     StoreBalances(1000, 3, 2);
     StartScene();
     Object("/Canvas/Exchange").SetActive(true);
-    EXPECT_TRUE(ExchangeCoins::IsExchangeCoins);
+    EXPECT_TRUE(RewardedVideo::IsExchangeCoins);
     EXPECT_TRUE(Logged("info IsExchangeCoins Enabled  True"));
     EXPECT_EQ(Label("/Canvas/Exchange/Diamonds"), "3");
     EXPECT_EQ(Label("/Canvas/Exchange/Crystals"), "2");
@@ -76,7 +77,7 @@ TEST_F(EconomyTest, ExchangingThreeDiamondsAndTwoGemsAdds190Coins) {
     EXPECT_TRUE(Logged("info Analytics: level_startedCoins_Exchange"));
 
     Object("/Canvas/Exchange").SetActive(false);
-    EXPECT_FALSE(ExchangeCoins::IsExchangeCoins);
+    EXPECT_FALSE(RewardedVideo::IsExchangeCoins);
     EXPECT_TRUE(Logged("info IsExchangeCoins   False"));
 }
 

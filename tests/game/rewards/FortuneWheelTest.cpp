@@ -144,7 +144,7 @@ TEST_F(FortuneWheelTest, SpinsOneThreeAndFiveAreFollowedByAnInterstitial) {
         SpinToEnd();
         // The loading panel covers the screen exactly after the odd spins.
         EXPECT_EQ(Object("/AdsCanvas/Loading").activeSelf(), spin % 2 == 1) << "spin " << spin;
-        RunSeconds(3.1);
+        RunSeconds(3.1, 0.1);  // only waits for the interstitial to close
     }
     EXPECT_EQ(Lines("info SpinCount   "),
               (std::vector<std::string>{"info SpinCount   0", "info SpinCount   2", "info SpinCount   4"}));

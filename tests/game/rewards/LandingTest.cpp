@@ -1,6 +1,7 @@
 // Prize landings, the mini-game hooks and the reward panels, on a fixture with one rig of
 // each kind: a single wheel, a star wheel with a turn controller, a double wheel and a
 // treasure hunt, all with the six prize tags.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace game {
 namespace {
 
 enum Sector { kCoins = 0, kDiamonds = 1, kTen = 2, kJewels = 3, kGift = 4, kEmpty = 5 };
+
+// The frame time of stretches where a test only waits for timers to run out.
+constexpr double kWaitStep = 0.1;
 
 class LandingTest : public fixtures::RewardsFixture {
 protected:
@@ -128,28 +132,39 @@ TEST_F(LandingTest, TheDoubleWheelPaysOnlyWhenBothPointersMatch) {
     EXPECT_EQ(Component<FortuneWheelManager>("/Wheel").SpinCount, 3);
 }
 
-TEST_F(LandingTest, InterstitialsFollowTheLandingsTheMiniGameIndexNames) {
-    struct Case {
-        int game;
-        std::vector<int> landings;  // 1-based landings followed by an interstitial
-        bool logged;
-    };
-    for (const Case& c : {Case{2, {3, 6}, true}, Case{5, {1, 3, 5}, false}, Case{7, {1, 3, 5}, true}, Case{0, {}, false}}) {
-        SCOPED_TRACE(c.game);
-        lines.clear();
-        StartScene(c.game);
-        std::vector<int> covered;
-        for (int landing = 1; landing <= 6; ++landing) {
-            Land("/SingleRig", {kEmpty});
-            if (Object("/AdsCanvas/Loading").activeSelf()) covered.push_back(landing);
-            RunSeconds(3.1);
-        }
-        EXPECT_EQ(covered, c.landings);
-        EXPECT_EQ(Lines("info ads: show interstitial").size(), c.landings.size());
-        const std::string line = "error Count " + std::to_string(c.game);
-        EXPECT_EQ(Lines(line).size(), c.logged ? c.landings.size() : 0u);
+struct InterstitialCase {
+    const char* name;
+    int game;
+    std::vector<int> landings;  // 1-based landings followed by an interstitial
+    bool logged;
+};
+void PrintTo(const InterstitialCase& c, std::ostream* out) { *out << c.name; }
+
+class LandingInterstitialTest : public LandingTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+// Between landings the test only waits for the interstitial to close: it steps a tenth of a
+// second at a time there.
+TEST_P(LandingInterstitialTest, InterstitialsFollowTheLandingsTheMiniGameIndexNames) {
+    const InterstitialCase& c = GetParam();
+    StartScene(c.game);
+    std::vector<int> covered;
+    for (int landing = 1; landing <= 6; ++landing) {
+        Land("/SingleRig", {kEmpty});
+        if (Object("/AdsCanvas/Loading").activeSelf()) covered.push_back(landing);
+        RunSeconds(3.1, kWaitStep);
     }
+    EXPECT_EQ(covered, c.landings);
+    EXPECT_EQ(Lines("info ads: show interstitial").size(), c.landings.size());
+    const std::string line = "error Count " + std::to_string(c.game);
+    EXPECT_EQ(Lines(line).size(), c.logged ? c.landings.size() : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(MiniGames, LandingInterstitialTest,
+                         ::testing::Values(InterstitialCase{"Game2", 2, {3, 6}, true},
+                                           InterstitialCase{"Game5", 5, {1, 3, 5}, false},
+                                           InterstitialCase{"Game7", 7, {1, 3, 5}, true},
+                                           InterstitialCase{"Game0", 0, {}, false}),
+                         [](const ::testing::TestParamInfo<InterstitialCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LandingTest, ATurnTheCoinsDoNotCoverIsRefused) {
     struct Case {

@@ -51,7 +51,7 @@ protected:
         engine::RegisterAudioTypes(registry);
         RegisterGameTypes(registry);
         ResetClassState();
-        engine_ = std::make_unique<engine::Engine>();
+        CreateEngine();
         const std::string target = FixturePath("target.json");
         engine_->scenes().SetBuildTable({{"First", target, {}}, {"MainMenuoz", target, {}}});
     }
@@ -63,8 +63,8 @@ protected:
         PlayerPrefManager::_instance.Reset();
         Coins_manager::instance.Reset();
         Coins_manager::MiniGamesIndex = -1;
-        ExchangeCoins::IsExchangeCoins = false;
-        GetFreeTurn::IsGetFreeTurn = false;
+        RewardedVideo::IsExchangeCoins = false;
+        RewardedVideo::IsGetFreeTurn = false;
         RewardedVideo::RewardNo = 0;
     }
 

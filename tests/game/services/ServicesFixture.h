@@ -36,7 +36,7 @@ protected:
         EngineFixture::SetUp();
         engine::RegisterUiTypes(engine::TypeRegistry::Get());
         RegisterGameTypes(engine::TypeRegistry::Get());
-        engine_ = std::make_unique<engine::Engine>();
+        CreateEngine();
     }
 
     // Loads a scene from its JSON text; creation hooks up to Awake and OnEnable run now.

@@ -45,7 +45,7 @@ TEST_P(AutoplayLevelTest, WinsTheLevelWithinItsTimeLimit) {
     ASSERT_TRUE(std::regex_match(lines[0], match, won)) << lines[0];
     const double seconds = std::stod(match[1].str());
     EXPECT_GT(seconds, 1.0);
-    EXPECT_LT(seconds, game::PG03GamePlay::kTimeLimits[static_cast<std::size_t>(level - 1)]);
+    EXPECT_LT(seconds, game::FindLevel(level)->timeLimit);
     EXPECT_EQ(lines[1], "autoplay: 1 of 1 levels won");
     EXPECT_EQ(run.log.find("\nerror "), std::string::npos) << run.log;
 }

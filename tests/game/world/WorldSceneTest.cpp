@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "addons/vehicle/CarController.h"
 #include "engine/anim/Animator.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
+#include "game/level/LevelTable.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace game::world_tests {
@@ -26,18 +28,14 @@ struct LevelCase {
 };
 void PrintTo(const LevelCase& c, std::ostream* out) { *out << "level " << c.level; }
 
-const LevelCase kLevels[] = {
-    {1, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, false},
-    {2, {-344.3f, 2.93f, -131.97f}, {}, true},
-    {3, {-225.79f, 14.09f, 302.37f}, {-344.22f, 2.241f, -132.073f}, false},
-    {4, {-344.3f, 2.93f, -131.97f}, {}, true},
-    {5, {-348.77f, 1.82f, -131.89f}, {432.28f, 8.87f, -95.92f}, false},
-    {6, {432.4f, 11.09f, -91.07f}, {414.0f, 8.87f, 55.0f}, false},
-    {7, {432.4f, 11.09f, -91.07f}, {418.9f, 8.87f, 55.0f}, false},
-    {8, {1004.5f, 36.6f, 97.7f}, {941.16f, 7.89f, 159.7f}, false},
-    {9, {943.55f, 7.95f, 166.0f}, {1479.5f, 6.52f, 442.4f}, false},
-    {10, {1477.18f, 8.8f, 441.32f}, {1412.09f, 6.37f, 341.6f}, false},
-};
+// The level table's starts and bays, which the generated world must carry.
+std::vector<LevelCase> LevelCases() {
+    std::vector<LevelCase> cases;
+    for (const LevelEntry& entry : LevelTable()) {
+        cases.push_back({entry.level, entry.start.position, entry.bay ? entry.bay->position : Vec3{}, entry.lifter});
+    }
+    return cases;
+}
 
 // The bay's trigger reaches 4 m above and below its centre: its ground must lie in that span.
 constexpr float kBayReach = 4.0f;
@@ -89,7 +87,7 @@ TEST_P(WorldLevelTest, StagesOnGroundWithTheBayWhereTheTablePutsIt) {
     EXPECT_LT(glm::length(player.GetComponent<engine::Rigidbody>()->velocity()), 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, WorldLevelTest, ::testing::ValuesIn(kLevels),
+INSTANTIATE_TEST_SUITE_P(AllLevels, WorldLevelTest, ::testing::ValuesIn(LevelCases()),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

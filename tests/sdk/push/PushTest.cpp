@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         ServicesFixture::SetUp();
         sdk::Push::Reset();
-        sdk::Push::Install(*engine_);
     }
     void TearDown() override {
         sdk::Push::Reset();
