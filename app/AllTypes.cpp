@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
 #include "addons/traffic/TrafficTypes.h"
@@ -25,6 +26,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     minimap::RegisterMinimapTypes(registry);
     touchaxes::RegisterTouchAxesTypes(registry);
     traffic::RegisterTrafficTypes(registry);
+    minigames::RegisterMinigamesTypes(registry);
+    // Last: game types build on the addons' (the reward landings derive from mini-game types).
     game::RegisterGameTypes(registry);
 }
 

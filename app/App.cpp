@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,11 +15,10 @@
 #include "app/BuildTable.h"
 #include "app/FrameBench.h"
 #include "app/GameSystems.h"
-#include "app/Presentation.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/Presentation.h"
 #include "app/QuitSignals.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,18 +30,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/startup/SystemStartup.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/UiTypes.h"
-#include "addons/minimap/MinimapTypes.h"
-#include "addons/touchaxes/TouchAxesTypes.h"
-#include "addons/vehicle/VehicleTypes.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "game/GameTypes.h"
 #include "sdk/push/Push.h"
 
 namespace app {

@@ -9,7 +9,6 @@ the same on every run.
     python3 tools/gen_garage_assets.py --check    # exit 1 when a file differs from its output
 """
 
-import argparse
 import io
 import json
 import math
@@ -18,12 +17,14 @@ import struct
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 import wave
 import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
+TOOL = "tools/gen_garage_assets.py"
 
 CAR_COUNT = 5
 STICKER_DESIGNS = 7
@@ -522,7 +523,7 @@ def outputs():
     files = {}
 
     def put_json(relative, document):
-        files[relative] = (json.dumps(document, indent=1) + "\n").encode()
+        files[relative] = (json.dumps(described(document, TOOL), indent=1) + "\n").encode()
 
     for k in range(TYRE_DESIGNS):
         files[f"textures/garage/Tyre{k + 1}.png"] = tyre_picture(k)
@@ -539,24 +540,8 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only report files that differ")
-    args = parser.parse_args()
-    stale = []
-    for relative, data in sorted(outputs().items()):
-        path = ASSETS / relative
-        if path.exists() and path.read_bytes() == data:
-            continue
-        stale.append(relative)
-        if not args.check:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
-    if args.check and stale:
-        print("out of date: " + ", ".join(stale))
-        return 1
-    if not args.check:
-        print(f"wrote {len(stale)} file(s)")
-    return 0
+    args = check_parser(__doc__).parse_args()
+    return publish(TOOL, ASSETS, outputs(), args.check)
 
 
 if __name__ == "__main__":

@@ -1,26 +1,23 @@
 #!/usr/bin/env python3
 """Writes the main menu and level selection scenes (assets/scenes/MainMenuoz.json and
-assets/scenes/LevelSelectionoz.json).
-
-Objects that other tools or people added to those files are kept: the existing file is read
-first, and every root object, child or component that this script does not make survives
-the rewrite (matched by object name, and by component type within an object).
+assets/scenes/LevelSelectionoz.json). This script is the source of both scenes: change it, not
+the files, and run it again.
 
     python3 tools/gen_menu_scenes.py            # rewrite both scenes
     python3 tools/gen_menu_scenes.py --check    # exit 1 when a file differs from its output
-    python3 tools/gen_menu_scenes.py --fresh    # rewrite both scenes, dropping what others added
 """
 
-import argparse
 import json
 import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
+TOOL = "tools/gen_menu_scenes.py"
 
 DARK = [0.06, 0.08, 0.14, 1]
 PANEL = [0.1, 0.13, 0.22, 0.96]
@@ -317,30 +314,7 @@ def level_selection():
             "objects": [ads_facade(), selection_ads, controller, ui]}
 
 
-# ---- keeping what others added ---------------------------------------------------------
-
-def merge_objects(made, existing):
-    """Returns `made` objects with every object, child and component of `existing` that
-    `made` does not have appended, recursively, matched by name and by component type."""
-    by_name = {o.get("name"): o for o in made}
-    out = list(made)
-    for old in existing:
-        new = by_name.get(old.get("name"))
-        if new is None:
-            out.append(old)
-        else:
-            merge_into(new, old)
-    return out
-
-
-def merge_into(new, old):
-    types = {c.get("type") for c in new.get("components", [])}
-    extra = [c for c in old.get("components", []) if c.get("type") not in types]
-    if extra:
-        new.setdefault("components", []).extend(extra)
-    if old.get("children"):
-        new["children"] = merge_objects(new.get("children", []), old["children"])
-
+# ---- writing ---------------------------------------------------------------------------
 
 def is_scalar(value):
     return not isinstance(value, (dict, list))
@@ -371,33 +345,11 @@ def format_json(value, indent=0):
     return json.dumps(value)
 
 
-def write(path, scene, check, fresh=False):
-    document = dict(scene)
-    if path.exists() and not fresh:
-        previous = json.loads(path.read_text(encoding="utf-8"))
-        document["objects"] = merge_objects(scene["objects"], previous.get("objects", []))
-    output = format_json(document) + "\n"
-    if check:
-        same = path.exists() and path.read_text(encoding="utf-8") == output
-        if not same:
-            print(f"{path.relative_to(ROOT)} differs from the generator's output", file=sys.stderr)
-        return same
-    path.write_text(output, encoding="utf-8")
-    return True
-
-
 def main():
-    global ROOT
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only compare, write nothing")
-    parser.add_argument("--fresh", action="store_true", help="ignore the objects of the existing files")
-    parser.add_argument("--root", type=pathlib.Path, default=ROOT, help="the source tree (default: this script's)")
-    args = parser.parse_args()
-    ROOT = args.root.resolve()
-    scenes = ROOT / "assets" / "scenes"
-    ok = write(scenes / "MainMenuoz.json", main_menu(), args.check, args.fresh)
-    ok = write(scenes / "LevelSelectionoz.json", level_selection(), args.check, args.fresh) and ok
-    return 0 if ok else 1
+    args = check_parser(__doc__).parse_args()
+    files = {f"{scene['scene']}.json": (format_json(described(scene, TOOL)) + "\n").encode()
+             for scene in (main_menu(), level_selection())}
+    return publish(TOOL, SCENES, files, args.check)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the small reward and mini-game fixture scenes of the tests (tests/fixtures/rewards/)."""
-import json, math, pathlib
-OUT = str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "rewards") + "/"
+"""Writes the small reward and mini-game fixture scenes of the tests (tests/fixtures/rewards/
+minigames.json and rewards.json).
+
+    python3 tools/gen_reward_fixtures.py            # rewrite both scenes
+    python3 tools/gen_reward_fixtures.py --check    # exit 1 when a file differs from its output
+"""
+import json, math, pathlib, sys
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import check_parser, described, publish  # noqa: E402
+OUT = pathlib.Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "rewards"
+TOOL = "tools/gen_reward_fixtures.py"
 TAGS = ["Coins", "Diamonds", "10", "Jewels", "Gift", "Empty"]
 
 def o(name, comps=None, children=None, active=True, tag=None, **tr):
@@ -71,7 +79,6 @@ def ui_canvas(extra):
 mini = {"scene": "MiniGames", "objects": [ui_canvas([])] + rigs(
     {"type": "RecordingLanding"}, {"type": "RecordingLanding"},
     [{"type": "RecordingLanding"}, {"type": "RecordingLanding"}])}
-json.dump(mini, open(OUT + "minigames.json", "w"), indent=1)
 
 button = lambda name, interactable=True: o(name, [{"type": "RectTransform", "fields": {"sizeDelta": [100, 40]}}, {"type": "Image"},
                                                   {"type": "Button", "fields": {"interactable": interactable}}])
@@ -107,5 +114,14 @@ rewards = {"scene": "Rewards", "objects": [
                     {"type": "MiniGamesAds", "fields": {"loadingPanal": "/AdsCanvas/Loading"}}], [o("Loading")]),
 ] + rigs({"type": "Spin_wheel_1"}, {"type": "Spin_wheel_1", "fields": {"WheelStar": True}},
          [{"type": "PrioritiesWheel", "fields": {"string1": True}}, {"type": "PrioritiesWheel"}])}
-json.dump(rewards, open(OUT + "rewards.json", "w"), indent=1)
-print("ok")
+
+
+def main():
+    args = check_parser(__doc__).parse_args()
+    files = {name: json.dumps(described(scene, TOOL), indent=1).encode()
+             for name, scene in (("minigames.json", mini), ("rewards.json", rewards))}
+    return publish(TOOL, OUT, files, args.check)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -2,7 +2,8 @@
 """Writes the reward-wheel scene (assets/scenes/RewardWheel.json): the fortune wheel, the eight
 mini-games, the currency counters, the reward panels and the menu controls.
 
-    python3 tools/gen_reward_scene.py [output path]
+    python3 tools/gen_reward_scene.py            # rewrite the scene
+    python3 tools/gen_reward_scene.py --check    # exit 1 when the file differs from its output
 """
 
 import json
@@ -11,10 +12,12 @@ import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import check_parser, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-OUT = ROOT / "assets" / "scenes" / "RewardWheel.json"
+SCENES = ROOT / "assets" / "scenes"
+TOOL = "tools/gen_reward_scene.py"
 
 DARK = [0.07, 0.05, 0.16, 1]
 PANEL = [0.12, 0.1, 0.26, 0.97]
@@ -394,7 +397,10 @@ def main_canvas():
 
 def scene():
     games = ["/MiniGames/Game%d" % i for i in range(8)]
-    return {"scene": "RewardWheel", "objects": [
+    return {"scene": "RewardWheel",
+            "description": "The reward wheel: the fortune wheel, the eight mini-games, the currency counters, "
+                           "the reward panels and the menu controls. Written by tools/gen_reward_scene.py.",
+            "objects": [
         obj("VarloAds", [{"type": "VarloAds", "fields": {"userConsent": True}}, {"type": "PlayerPrefManager"}]),
         obj("Settings", [{"type": "RenderSettings", "fields": {"ambientLight": [0.55, 0.55, 0.6], "fog": False}}]),
         obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.97, 0.9], "intensity": 0.8}}],
@@ -428,7 +434,10 @@ def fortune_wheel_with_manager():
     return wheel
 
 
+def main():
+    args = check_parser(__doc__).parse_args()
+    return publish(TOOL, SCENES, {"RewardWheel.json": (json.dumps(scene(), indent=1) + "\n").encode()}, args.check)
+
+
 if __name__ == "__main__":
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else OUT
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
-    print("wrote", out)
+    sys.exit(main())

@@ -3,16 +3,27 @@
 file-name prefix: the two consent screens (box not ticked, box ticked) and the splash.
 
     tools/make_consent_pictures.py [--prefix Zelvora] [--out assets/streaming]
+    tools/make_consent_pictures.py --check    # exit 1 when a picture differs from its output
 
-Needs python3-pil and fonts-dejavu-core. The output is the same on every run."""
+Needs python3-pil and fonts-dejavu-core (exit 77 without them). The output is the same on
+every run."""
 
-import argparse
+import io
 import os
+import sys
 
-from PIL import Image, ImageDraw, ImageFont
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import MISSING_DEPENDENCY, check_parser, publish  # noqa: E402
+
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:
+    print("make_consent_pictures: Pillow is not installed (Debian: python3-pil)", file=sys.stderr)
+    sys.exit(MISSING_DEPENDENCY)
 
 WIDTH, HEIGHT = 1280, 720
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+TOOL = "tools/make_consent_pictures.py"
 BACKGROUND = (18, 32, 52)
 PANEL = (240, 243, 247)
 INK = (24, 30, 40)
@@ -77,17 +88,26 @@ def splash():
     return picture
 
 
+def jpeg(picture):
+    out = io.BytesIO()
+    picture.save(out, "JPEG", quality=88, optimize=True)
+    return out.getvalue()
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = check_parser(__doc__)
     parser.add_argument("--prefix", default="Zelvora")
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "streaming"))
     args = parser.parse_args()
     if "/" in args.prefix or "\\" in args.prefix:
         parser.error("the prefix is joined to file names and may not hold a separator")
-    os.makedirs(args.out, exist_ok=True)
-    for name, picture in (("ConsentS1.jpg", consent(False)), ("ConsentS2.jpg", consent(True)), ("UserSplash.jpg", splash())):
-        picture.save(os.path.join(args.out, args.prefix + name), "JPEG", quality=88, optimize=True)
+    if not os.path.isfile(os.path.join(FONT_DIR, "DejaVuSans.ttf")):
+        print(f"make_consent_pictures: no DejaVu fonts in {FONT_DIR} (Debian: fonts-dejavu-core)", file=sys.stderr)
+        return MISSING_DEPENDENCY
+    pictures = {"ConsentS1.jpg": consent(False), "ConsentS2.jpg": consent(True), "UserSplash.jpg": splash()}
+    files = {args.prefix + name: jpeg(picture) for name, picture in pictures.items()}
+    return publish(TOOL, os.path.abspath(args.out), files, args.check)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -3,14 +3,19 @@
 four chords (C, A minor, F, G) at 120 beats a minute, a plucked arpeggio over a soft bass and pad.
 Every note fades in and out inside its bar, so the loop repeats without a click.
 
-    python3 tools/make_menu_music.py [output path]
+    python3 tools/make_menu_music.py            # rewrite the music
+    python3 tools/make_menu_music.py --check    # exit 1 when the file differs from its output
 """
 
+import io
 import math
 import pathlib
 import struct
 import sys
 import wave
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from generated import check_parser, publish  # noqa: E402
 
 RATE = 22050
 BEAT = 0.5  # seconds at 120 beats a minute
@@ -20,7 +25,8 @@ CHORDS = [  # MIDI notes: root for the bass, then the arpeggio
     (41, [57, 60, 65, 69]),
     (43, [59, 62, 67, 71]),
 ]
-OUT = pathlib.Path(__file__).resolve().parents[1] / "assets" / "sounds" / "menu" / "MenuMusic.wav"
+MENU_SOUNDS = pathlib.Path(__file__).resolve().parents[1] / "assets" / "sounds" / "menu"
+TOOL = "tools/make_menu_music.py"
 
 
 def frequency(note):
@@ -56,21 +62,26 @@ def sample(time):
     return value
 
 
-def main():
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else OUT
-    out.parent.mkdir(parents=True, exist_ok=True)
+def music():
+    """The whole loop as the bytes of a WAV file."""
     frames = int(len(CHORDS) * 4 * BEAT * RATE)
     data = bytearray()
     for index in range(frames):
         value = max(-1.0, min(1.0, sample(index / RATE)))
         data += struct.pack("<h", int(value * 30000))
-    with wave.open(str(out), "wb") as file:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as file:
         file.setnchannels(1)
         file.setsampwidth(2)
         file.setframerate(RATE)
         file.writeframes(bytes(data))
-    print(f"wrote {out}")
+    return out.getvalue()
+
+
+def main():
+    args = check_parser(__doc__).parse_args()
+    return publish(TOOL, MENU_SOUNDS, {"MenuMusic.wav": music()}, args.check)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

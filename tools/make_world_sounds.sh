@@ -9,7 +9,8 @@
 #   OUTPUT_DIR defaults to assets/prefabs/world/sounds in this repository.
 #   --check writes into a temporary folder and compares with OUTPUT_DIR instead:
 #   exit 1 (naming the files) when any differs, 0 when all are equal.
-# Exit 2 when sox is missing or the arguments are wrong.
+# Beside the clips it writes GENERATED.md, the list of the files this script makes.
+# Exit 2 when the arguments are wrong, 77 when sox is missing (the test suite then skips).
 #
 # sox runs in repeatable mode (-R, fixed noise seed) without dither (-D), so the same
 # sox version always writes the same bytes and --check can compare files exactly.
@@ -19,6 +20,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly ROOT
 readonly RATE=22050
 readonly CLIPS=(Typing.wav TimeAlert.wav Lifter.wav)
+readonly MANIFEST=GENERATED.md
 
 usage() {
   echo "usage: tools/make_world_sounds.sh [--check] [OUTPUT_DIR]" >&2
@@ -42,7 +44,7 @@ done
 
 if ! command -v sox >/dev/null 2>&1; then
   echo "make_world_sounds: sox is not installed; install it with 'apt-get install -y sox' (or run scripts/setup.sh)" >&2
-  exit 2
+  exit 77
 fi
 
 work="$(mktemp -d)"
@@ -119,6 +121,19 @@ make_lifter() {
   sx -m "$work/hum.wav" "$work/noise-loop.wav" "${MONO[@]}" "$1" gain -n -5
 }
 
+# The same list, in the same form, as the Python generators write (tools/generated.py).
+write_manifest() {
+  local tool=tools/make_world_sounds.sh name
+  {
+    printf '# Generated files\n\n'
+    printf 'Written by `%s`; change the tool and run it again instead of editing these files.\n\n' "$tool"
+    printf '| file | written by |\n|---|---|\n'
+    for name in $(printf '%s\n' "${CLIPS[@]}" | LC_ALL=C sort); do
+      printf '| %s | `%s` |\n' "$name" "$tool"
+    done
+  } >"$1"
+}
+
 target="$output"
 if ((check)); then
   target="$work/out"
@@ -128,10 +143,11 @@ mkdir -p "$target"
 make_typing "$target/Typing.wav"
 make_time_alert "$target/TimeAlert.wav"
 make_lifter "$target/Lifter.wav"
+write_manifest "$target/$MANIFEST"
 
 if ((check)); then
   differ=()
-  for clip in "${CLIPS[@]}"; do
+  for clip in "${CLIPS[@]}" "$MANIFEST"; do
     if ! cmp -s "$target/$clip" "$output/$clip"; then
       differ+=("$output/$clip")
     fi

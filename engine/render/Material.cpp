@@ -145,7 +145,8 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& absolutePath) {
 
 std::shared_ptr<Material> Material::FromJson(const Json& d) {
     if (!d.is_object()) throw std::runtime_error("a material is an object");
-    static const std::set<std::string> kKeys = {"shader",  "color",  "mainTexture", "mainTextureOffset",
+    // "description" is a note for people (generated files name their tool there).
+    static const std::set<std::string> kKeys = {"description", "shader", "color", "mainTexture", "mainTextureOffset",
                                                 "mainTextureScale", "textures", "floats", "colors", "keywords"};
     for (const auto& [key, value] : d.items()) {
         if (!kKeys.count(key)) throw std::runtime_error("unknown material key \"" + key + "\"");

@@ -7,17 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/Keys.h"
 #include "game/rewards/RewardsSupport.h"
 
 namespace game {
-namespace {
-
-constexpr const char* kFirstTimeKey = "first_time";
-constexpr const char* kCoinsKey = "Coins";
-constexpr const char* kDiamondsKey = "Diamonds";
-constexpr const char* kGemsKey = "Gems";
-
-}  // namespace
 
 void Coins_manager::Describe(engine::TypeBuilder<Coins_manager>& t) {
     t.field("coins", &Coins_manager::coins)
@@ -50,19 +43,19 @@ void Coins_manager::Awake() { instance = this; }
 void Coins_manager::Start() {
     no = MiniGamesIndex != -1 ? MiniGamesIndex : engine::Random::Range(0, Games.Length());
     ActiveGame();
-    if (engine::Prefs::GetInt(kFirstTimeKey) != 0) {
-        diamonds = engine::Prefs::GetInt(kDiamondsKey);
-        coins = engine::Prefs::GetInt(kCoinsKey);
-        Gems = engine::Prefs::GetInt(kGemsKey);
+    if (engine::Prefs::GetInt(keys::kFirstTime) != 0) {
+        diamonds = engine::Prefs::GetInt(keys::kDiamonds);
+        coins = engine::Prefs::GetInt(keys::kCoins);
+        Gems = engine::Prefs::GetInt(keys::kGems);
         Wheel().ShowCoins(coins);
         Wheel().ShowGems(Gems);
         Wheel().ShowDiamonds(diamonds);
         return;
     }
-    engine::Prefs::SetInt(kFirstTimeKey, 1);
+    engine::Prefs::SetInt(keys::kFirstTime, 1);
     coins = RewardsSupport::Add(coins, kFirstRunCoins);
     Wheel().ShowCoins(coins);
-    engine::Prefs::SetInt(kCoinsKey, coins);
+    engine::Prefs::SetInt(keys::kCoins, coins);
 }
 
 void Coins_manager::ActiveGame() { Games[no]->SetActive(true); }
@@ -75,7 +68,7 @@ void Coins_manager::TaptoSpin() {
     game::FortuneWheelManager& wheel = Wheel();
     wheel.PreviousCoinsAmount = coins;
     coins = RewardsSupport::Add(coins, -static_cast<long long>(TurnCost()));
-    engine::Prefs::SetInt(kCoinsKey, coins);
+    engine::Prefs::SetInt(keys::kCoins, coins);
     wheel.CurrentCoinsAmount = coins;
     wheel.StartCoroutine(wheel.UpdateCoinsAmount());
 }
@@ -85,7 +78,7 @@ void Coins_manager::OnWinCoins() {
     const int prize = engine::Random::Range(kCoinPrizeLow, kCoinPrizeHigh + 1);
     wheel.PreviousCoinsAmount = coins;
     coins = RewardsSupport::Add(coins, prize);
-    engine::Prefs::SetInt(kCoinsKey, coins);
+    engine::Prefs::SetInt(keys::kCoins, coins);
     wheel.CurrentCoinsAmount = coins;
     wheel.StartCoroutine(wheel.UpdateCoinsAmount());
 }
@@ -95,7 +88,7 @@ void Coins_manager::OnWinDiamonds() {
     game::FortuneWheelManager& wheel = Wheel();
     wheel.PreviousAmountDiamonds = diamonds;
     diamonds = RewardsSupport::Add(diamonds, 1);
-    engine::Prefs::SetInt(kDiamondsKey, diamonds);
+    engine::Prefs::SetInt(keys::kDiamonds, diamonds);
     wheel.CurrentAmountDiamonds = diamonds;
     wheel.StartCoroutine(wheel.UpdateDiamondsAmount());
 }
@@ -105,7 +98,7 @@ void Coins_manager::OnWin10Diamonds() {
     game::FortuneWheelManager& wheel = Wheel();
     wheel.PreviousAmountDiamonds = diamonds;
     diamonds = RewardsSupport::Add(diamonds, 10);
-    engine::Prefs::SetInt(kDiamondsKey, diamonds);
+    engine::Prefs::SetInt(keys::kDiamonds, diamonds);
     wheel.CurrentAmountDiamonds = diamonds;
     wheel.StartCoroutine(wheel.UpdateDiamondsAmount());
 }
@@ -115,7 +108,7 @@ void Coins_manager::OnWinGems() {
     game::FortuneWheelManager& wheel = Wheel();
     wheel.PreviousAmountGems = Gems;
     Gems = RewardsSupport::Add(Gems, 10);
-    engine::Prefs::SetInt(kGemsKey, Gems);
+    engine::Prefs::SetInt(keys::kGems, Gems);
     wheel.CurrentAmountGems = Gems;
     wheel.StartCoroutine(wheel.UpdateGemsAmount());
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/Keys.h"
 #include "game/rewards/Coins_manager.h"
 #include "game/rewards/RewardsSupport.h"
 #include "game/services/CustomAnalytics.h"
@@ -44,9 +45,9 @@ void ExchangeCoins::onExchange() {
     exchanged_gems = RewardsSupport::Times(economy.Gems, kCoinsPerGem);
     total_coins = RewardsSupport::Add(exchanged_diamonds, exchanged_gems);
     economy.coins = RewardsSupport::Add(economy.coins, total_coins);
-    engine::Prefs::SetInt("Coins", economy.coins);
-    engine::Prefs::SetInt("Diamonds", 0);
-    engine::Prefs::SetInt("Gems", 0);
+    engine::Prefs::SetInt(keys::kCoins, economy.coins);
+    engine::Prefs::SetInt(keys::kDiamonds, 0);
+    engine::Prefs::SetInt(keys::kGems, 0);
     showed_text->text = std::to_string(economy.coins) + " Coins You Get After Exchanging";
     game::FortuneWheelManager& wheel = *FortuneWheelManager;
     wheel.ShowCoins(economy.coins);

@@ -1,6 +1,5 @@
 #include "game/rewards/RewardsTypes.h"
 
-#include "addons/minigames/MinigamesTypes.h"
 #include "game/rewards/Coins_manager.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/FortuneWheelManager.h"
@@ -15,8 +14,8 @@
 namespace game {
 
 void RegisterRewardsTypes(engine::TypeRegistry& registry) {
-    // The package first: the landing components and the hooks derive from its types.
-    minigames::RegisterMinigamesTypes(registry);
+    // The mini-game package's types are registered before these (app/AllTypes): the landing
+    // components and the hooks derive from them.
     registry.Register<FortuneWheelManager>("FortuneWheelManager");
     registry.Register<TryManager>("TryManager");
     registry.Register<Coins_manager>("Coins_manager");

@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Registers the reward scene's component types, and the mini-game package they build on.
+// Registers the reward scene's component types; the mini-game package's, which they build on,
+// must be registered first.
 void RegisterRewardsTypes(engine::TypeRegistry& registry);
 
 }  // namespace game

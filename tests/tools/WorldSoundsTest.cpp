@@ -158,8 +158,12 @@ INSTANTIATE_TEST_SUITE_P(GamePlay, WorldSoundsClipTest, ::testing::ValuesIn(kCli
                              return file.substr(0, file.find('.'));
                          });
 
+// The script exits with this when sox is not installed.
+constexpr int kToolMissing = 77;
+
 TEST(WorldSoundsTest, TheCommittedClipsAreWhatTheScriptWrites) {
     const CommandResult result = RunCommand("'" + kScript + "' --check");
+    if (result.exitCode == kToolMissing) GTEST_SKIP() << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -170,6 +174,7 @@ TEST(WorldSoundsTest, CheckNamesAClipThatDiffersAndLeavesItAlone) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const ClipCase& clip : kClips) fs::copy_file(fs::path(kSounds) / clip.file, folder / clip.file);
+    fs::copy_file(fs::path(kSounds) / "GENERATED.md", folder / "GENERATED.md");
     {
         // Flip one sample byte of the lifter hum.
         std::fstream lifter(folder / "Lifter.wav", std::ios::in | std::ios::out | std::ios::binary);
@@ -181,6 +186,10 @@ TEST(WorldSoundsTest, CheckNamesAClipThatDiffersAndLeavesItAlone) {
     const std::string before = ReadBytes(folder / "Lifter.wav");
 
     const CommandResult result = RunCommand("'" + kScript + "' --check '" + folder.string() + "'");
+    if (result.exitCode == kToolMissing) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << result.output;
+    }
 
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("Lifter.wav"), std::string::npos) << result.output;

@@ -11,7 +11,6 @@ them it falls (embankment) or rises (cutting) at a fixed slope towards the hills
 water. Everything is deterministic: the same brief always gives the same files.
 """
 
-import argparse
 import json
 import math
 import pathlib
@@ -20,6 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -27,6 +27,7 @@ ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
 PREFABS = "prefabs/world"
 MESHES = PREFABS + "/meshes"
+TOOL = "tools/worldgen/worldgen.py"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
 CAR_COUNT = 5
 MAX_GRADE = 0.16          # steepest road a loaded truck still climbs
@@ -1272,7 +1273,7 @@ def routes(world):
     for repeat, original in ((3, 1), (4, 2)):
         if original in levels:
             levels[repeat] = levels[original]
-    return {"comment": "Written by tools/worldgen/worldgen.py: driving routes per level, last point the bay; "
+    return {"description": "Written by tools/worldgen/worldgen.py: driving routes per level, last point the bay; "
                        "a reverse leg, where there is one, is driven backwards first.",
             "levels": {str(level): levels[level] for level in sorted(levels)}}
 
@@ -1280,11 +1281,11 @@ def routes(world):
 # ---- output -------------------------------------------------------------------------------------
 
 def dumps(data):
-    return json.dumps(data, separators=(",", ":")) + "\n"
+    return json.dumps(described(data, TOOL), separators=(",", ":")) + "\n"
 
 
 def pretty(data):
-    return json.dumps(data, indent=1) + "\n"
+    return json.dumps(described(data, TOOL), indent=1) + "\n"
 
 
 def outputs(world):
@@ -1315,27 +1316,13 @@ def load_world(path=HERE / "world.json"):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="exit 1 when an output differs from the files")
-    args = parser.parse_args()
+    args = check_parser(__doc__).parse_args()
     world = load_world()
     faults = check_world(world)
     if faults:
         print("\n".join(faults), file=sys.stderr)
         return 1
-    differs = []
-    for relative, data in outputs(world).items():
-        path = ASSETS / relative
-        if path.exists() and path.read_bytes() == data:
-            continue
-        differs.append(relative)
-        if not args.check:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
-    if args.check and differs:
-        print("out of date: " + ", ".join(differs), file=sys.stderr)
-        return 1
-    return 0
+    return publish(TOOL, ASSETS, outputs(world), args.check)
 
 
 if __name__ == "__main__":

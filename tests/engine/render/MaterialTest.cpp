@@ -85,6 +85,12 @@ TEST_F(MaterialTest, BadMaterialsAreRefusedWithTheReason) {
     }
 }
 
+// Generated material files name their tool in a description, which is only for people.
+TEST_F(MaterialTest, ADescriptionIsReadAndIgnored) {
+    const auto material = Material::FromJson({{"description", "Written by a tool."}, {"color", {0, 1, 0, 1}}});
+    EXPECT_EQ(material->color(), (Color{0, 1, 0, 1}));
+}
+
 TEST_F(MaterialTest, ScreenCameraIsTheEnabledOneOfHighestDepthAndSunTheBrightest) {
     ASSERT_TRUE(engine.scenes().LoadFileNow(Fixture("world.json")));
     EXPECT_EQ(&Camera::main()->gameObject(), GameObject::Find("Main Camera"));

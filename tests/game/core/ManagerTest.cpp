@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StateDump.h"
 #include "game/GameTypes.h"
@@ -52,6 +53,7 @@ TEST(ManagerTest, EveryAccessReturnsTheSameObjectWithItsFlags) {
 
 TEST(ManagerTest, TheStateDumpShowsTheFlagsOnceTheGameTypesAreRegistered) {
     engine::Engine running;
+    minigames::RegisterMinigamesTypes(engine::TypeRegistry::Get());
     RegisterGameTypes(engine::TypeRegistry::Get());
     Manager::Instance().fromTyreRot = true;
     const engine::Json dump = engine::StateDump::Build();

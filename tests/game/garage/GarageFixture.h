@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "addons/tween/TweenSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -78,6 +79,7 @@ protected:
         engine::RegisterUiTypes(registry);
         engine::RegisterAudioTypes(registry);
         engine::RegisterRenderTypes(registry);
+        minigames::RegisterMinigamesTypes(registry);
         RegisterGameTypes(registry);
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();

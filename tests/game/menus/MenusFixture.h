@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,7 @@ protected:
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
         engine::RegisterUiTypes(registry);
         engine::RegisterAudioTypes(registry);
+        minigames::RegisterMinigamesTypes(registry);
         RegisterGameTypes(registry);
         VarloAds::_instance.Reset();
         PlayerPrefManager::_instance.Reset();

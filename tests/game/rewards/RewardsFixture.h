@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -49,6 +50,7 @@ protected:
         engine::TypeRegistry& registry = engine::TypeRegistry::Get();
         engine::RegisterUiTypes(registry);
         engine::RegisterAudioTypes(registry);
+        minigames::RegisterMinigamesTypes(registry);
         RegisterGameTypes(registry);
         ResetClassState();
         CreateEngine();

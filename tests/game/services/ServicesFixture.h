@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/minigames/MinigamesTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::RegisterUiTypes(engine::TypeRegistry::Get());
+        minigames::RegisterMinigamesTypes(engine::TypeRegistry::Get());
         RegisterGameTypes(engine::TypeRegistry::Get());
         CreateEngine();
     }
