@@ -46,6 +46,9 @@ constexpr float kBrakeRate = 3.0f;        // m/s² the driver plans to brake wit
 constexpr float kSteerGain = 2.2f;
 constexpr float kPi = 3.14159265f;
 constexpr float kSliderRest = 0.5f;
+// Game seconds the driver waits, after a win begins, for the result panel (the fly-around shot
+// before it lasts 6 s); without a result by then the level still counts as won.
+constexpr double kResultWaitSeconds = 10.0;
 const char* const kDriveStart = "/Canvas/StoryPanel/Start";
 const char* const kLifterStart = "/Canvas/StoryPanel1/Start";  // levels played with the lifter
 const char* const kLifterSlider = "/Canvas/LifterSlider";
@@ -269,7 +272,7 @@ void Autoplay::SetControl(const char* name, float value) {
 void Autoplay::Drive() {
     const game::Manager& flags = game::Manager::Instance();
     const double elapsed = now_ - phaseStart_;
-    if (flags.levelComplete) return EndLevel("won in " + Seconds(elapsed) + " s");
+    if (flags.levelComplete) return AwaitResult(elapsed);
     if (flags.gameOver) return EndLevel("lost (game over) in " + Seconds(elapsed) + " s");
     // The budget also runs in unscaled time, so a game that stops its clock cannot hold the driver.
     if (elapsed > kBudgetSeconds || nowUnscaled_ - driveStartUnscaled_ > 2 * kBudgetSeconds) {
@@ -333,6 +336,19 @@ void Autoplay::SetPedals(float gas, float brake, float steer) {
     SetControl("Brake", brake);
     SetControl("Right", std::max(steer, 0.0f));
     SetControl("Left", std::max(-steer, 0.0f));
+}
+
+void Autoplay::AwaitResult(double elapsed) {
+    if (!wonAt_) {
+        wonAt_ = elapsed;
+        for (const char* name : kControls) SetControl(name, 0);
+        if (lifting_) HoldLifter(kSliderRest);
+    }
+    const game::PG03GamePlay* play = game::PG03GamePlay::gamePlayScript.Get();
+    if (play && !play->result() && elapsed - *wonAt_ < kResultWaitSeconds) return;
+    const double wonAt = *wonAt_;
+    wonAt_.reset();
+    EndLevel("won in " + Seconds(wonAt) + " s");
 }
 
 void Autoplay::EndLevel(const std::string& outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace app {
 // slider up instead. A route may begin with a leg driven backwards, on the brake control as a
 // player reverses. It never moves a vehicle itself.
 // Each level ends with one info line:
-//   "autoplay: level N won in T s"            the level completed after T seconds of game time
+//   "autoplay: level N won in T s"            the level's win began after T seconds of game time;
+//                                             the driver waits for its result panel first, so the
+//                                             win's result is kept before the next level
 //   "autoplay: level N lost (game over) in T s"  the game ended the level (crash, time out ...)
 //   "autoplay: level N lost (gave up) in T s"    no outcome within the driver's time budget
 //   "autoplay: level N skipped (no route)"       the driver knows no way through this level
@@ -58,6 +61,7 @@ private:
     void Forward(const Route& route, const engine::GameObject& vehicle, float speed);
     void ChooseFirstCar();
     std::string MissingLookSlot(int level) const;
+    void AwaitResult(double elapsed);
     void EndLevel(const std::string& outcome);
     void SetControl(const char* name, float value);
     void SetPedals(float gas, float brake, float steer);
@@ -76,6 +80,7 @@ private:
     int won_ = 0;
     bool finished_ = false;
     bool lifting_ = false;  // a lifter level: the slider, not the pedals
+    std::optional<double> wonAt_;  // game seconds into the level at which its win began
 };
 
 }  // namespace app

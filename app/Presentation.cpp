@@ -18,6 +18,8 @@ std::vector<engine::ControlBinding> GameControlBindings() {
         {{"W", "Up", "Gamepad dpup"}, "Gamepad lefty", -0.5f, lifter, Action::Slider, 0.9f},
         {{"S", "Down", "Gamepad dpdown"}, "Gamepad lefty", 0.5f, lifter, Action::Slider, 0.1f},
         {{"C", "Gamepad a"}, "", 1, {"ChangeCameraButton"}, Action::Tap, 1},
+        // Quick restart: taps the on-screen respawn control, so it works exactly when that does.
+        {{"R", "Gamepad y"}, "", 1, {"Respawn"}, Action::Tap, 1},
         {{"Escape", "Gamepad start"}, "", 1, {"PauseButton", "Pause", "pauseBtn"}, Action::Tap, 1},
     };
 }

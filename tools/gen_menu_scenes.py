@@ -25,6 +25,7 @@ BUTTON = [0.95, 0.6, 0.1, 1]
 BUTTON_DIM = [0.25, 0.45, 0.8, 1]
 ICON = [0.35, 0.35, 0.4, 1]
 LOCK = [0, 0, 0, 0.65]
+STAR_GOLD = [1, 0.82, 0.2, 1]
 
 
 # ---- building blocks -------------------------------------------------------------------
@@ -250,7 +251,9 @@ def level_selection():
             rect((200, 200), (x, -600), anchor=left), image(BUTTON),
             {"type": "Button", "fields": {"onClick": [binding(controller_path, "LevelController_OZ", "OnClick", n)]}},
         ], [obj("Caption", [rect((200, 40), (0, 62)), text("LEVEL", 24)]),
-            obj("Number", [rect((200, 110), (0, 0)), text(str(n), 80)]), lock]))
+            obj("Number", [rect((200, 110), (0, 0)), text(str(n), 80)]), lock,
+            # Below the button: its best stars and time, or the stars a bonus level still needs.
+            obj("Record", [rect((240, 40), (0, -125)), text("", 26, color=STAR_GOLD)])]))
 
     pages = (LEVELS + PER_PAGE - 1) // PER_PAGE
     content = obj("Content", [rect((pages * PAGE_WIDTH, 460), anchor=left, pivot=left)], markers + buttons)
@@ -304,6 +307,8 @@ def level_selection():
         "inner": "/Canvas/Loading/Bar/Inner",
         # Content's left edge at the view's left edge, one page further per entry.
         "pos": [[-PAGE_WIDTH / 2 - p * PAGE_WIDTH, 0] for p in range(pages)],
+    }}, {"type": "LevelRecordLabels", "fields": {
+        "labels": [f"{content_path}/Level{n}/Record" for n in range(1, LEVELS + 1)],
     }}])
 
     selection_ads = obj("SelectionAds", [{"type": "SelectionSceneAds", "fields": {"sceneIndex": 0}}])

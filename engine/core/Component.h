@@ -24,6 +24,8 @@ class Engine;
 //   LateUpdate   every frame, after delayed calls, routines, tweens and animators
 //   OnDisable    disabled, deactivated in the hierarchy, or about to be destroyed
 //   OnDestroy    destroyed, at the end of the frame (only if Awake ran)
+//   OnApplicationFocus  the window gained or lost focus (lost too when minimised), once per
+//                change, for every active and enabled component of the loaded scenes
 // Contacts are collected during a physics step and handed out after it. Pointer hooks are
 // called by the UI event system on the topmost element hit (or its nearest handling parent).
 class Component : public Object {
@@ -63,6 +65,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}

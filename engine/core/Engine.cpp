@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -130,6 +131,33 @@ void Engine::Frame(double frameSeconds) {
     scheduler_.ResumeEndOfFrame(time_.time, time_.realTime, time_.frameCount);
     RunDestroys();
     scenes_.ApplyPendingLoad();
+}
+
+namespace {
+
+void CollectListening(const GameObject& object, std::vector<Ref<Component>>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components()) {
+        if (component->enabled()) out.emplace_back(component.get());
+    }
+    for (const auto& child : object.children()) CollectListening(*child, out);
+}
+
+}  // namespace
+
+void Engine::SetApplicationFocus(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    focused_ = hasFocus;
+    // Listeners are gathered first: a handler may activate, deactivate or destroy objects.
+    std::vector<Ref<Component>> listeners;
+    for (Scene* scene : scenes_.LoadedScenes()) {
+        for (const auto& root : scene->roots()) CollectListening(*root, listeners);
+    }
+    for (const Ref<Component>& listener : listeners) {
+        Component* component = listener.Get();
+        if (!component || !component->isActiveAndEnabled()) continue;
+        Guard(component, "OnApplicationFocus", [&] { component->OnApplicationFocus(hasFocus); });
+    }
 }
 
 void Engine::RunFixedSteps() {

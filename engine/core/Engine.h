@@ -98,6 +98,12 @@ public:
     // Notifies the systems that a scene is going away.
     void NotifySceneUnloading(Scene& scene);
 
+    // The window gained or lost focus (a minimised window has lost it). On a change, every active
+    // and enabled component of the loaded scenes hears OnApplicationFocus, each call guarded.
+    // The window reports it; a headless run has focus from start to end unless told otherwise.
+    void SetApplicationFocus(bool hasFocus);
+    bool applicationFocused() const { return focused_; }
+
     // Number of components waiting for Start (for tests).
     std::size_t PendingStartCount() const { return startQueue_.size(); }
 
@@ -132,6 +138,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool quitRequested_ = false;
+    bool focused_ = true;
 };
 
 // Requests a scene load by name or build position at the end of the frame.

@@ -145,6 +145,16 @@ void WindowSystem::Pointer(int kind, int pointerId, Vec2 canvasPoint) {
     if (auto* events = Engine::Get().GetSystem<EventSystem>()) events->Queue({action, pointerId, canvasPoint});
 }
 
+void WindowSystem::WindowEvent(int kind) {
+    // A minimised window has lost the player as well, whatever the window manager says of focus.
+    switch (kind) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SetApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetApplicationFocus(true); break;
+        default: break;
+    }
+}
+
 void WindowSystem::Input() {
     int width = 1, height = 1;
     SDL_GetWindowSize(window_, &width, &height);
@@ -199,6 +209,7 @@ void WindowSystem::Input() {
                 }
                 break;
             }
+            case SDL_WINDOWEVENT: WindowEvent(event.window.event); break;
             case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {

@@ -20,7 +20,8 @@ namespace engine {
 // Pointer presses over an overlay item with a click (the interstitial's close control) go to
 // the overlay instead of the UI. Vibration rumbles the controller when one is connected.
 // Controllers are opened when they are plugged in, during play too, with the mappings of
-// ControllerMappings read when the window opens.
+// ControllerMappings read when the window opens. Losing focus or being minimised, and gaining
+// focus again, become the engine's application focus.
 class WindowSystem : public EngineSystem, public GraphicsSurface {
 public:
     // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
@@ -48,6 +49,8 @@ private:
     void ToggleFullscreen();
     void Pointer(int kind, int pointerId, Vec2 canvasPoint);
     void OpenController(int deviceIndex);
+    // Turns a window event (an SDL_WINDOWEVENT_* kind) into the engine's application focus.
+    void WindowEvent(int kind);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

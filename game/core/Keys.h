@@ -9,6 +9,11 @@ namespace game::keys {
 // Level progress.
 inline constexpr std::string_view kCurrentLevel = "CurrentLevel";
 inline constexpr std::string_view kLevelLock = "LevelLock";
+// Best result of each won level: prefixes completed by the level number (ComposedKey).
+inline constexpr std::string_view kStars = "Stars";        // 1 to 3, 0 while never won
+inline constexpr std::string_view kBestTime = "BestTime";  // whole seconds taken, 0 while never won
+// How many of the bonus levels 8, 9 and 10 the stars won so far have opened, 0 to 3.
+inline constexpr std::string_view kBonusLevels = "BonusLevels";
 
 // Garage state.
 inline constexpr std::string_view kCurrentCar = "CurrentCar";

@@ -2,7 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/level/FadeInOut.h"
+#include "game/level/FocusPause.h"
 #include "game/level/PG03GamePlay.h"
+#include "game/level/ResultPanel.h"
 #include "game/level/TextReading.h"
 #include "game/level/Timer.h"
 #include "game/level/TouchInputControl.h"
@@ -15,6 +17,8 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     registry.Register<TextReading>("TextReading");
     registry.Register<FadeInOut>("FadeInOut");
     registry.Register<TouchInputControl>("TouchInputControl");
+    registry.Register<ResultPanel>("ResultPanel");
+    registry.Register<FocusPause>("FocusPause");
 }
 
 }  // namespace game

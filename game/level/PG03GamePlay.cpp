@@ -6,11 +6,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Keys.h"
 #include "game/core/Lookup.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/Manager.h"
 #include "game/core/SceneNames.h"
 #include "game/level/FadeInOut.h"
@@ -109,6 +112,7 @@ void PG03GamePlay::Describe(engine::TypeBuilder<PG03GamePlay>& t) {
         .field("timerScript", &PG03GamePlay::timerScript)
         .readonly("startPoint", &PG03GamePlay::startPosition)
         .readonly("startrotation", &PG03GamePlay::startRotation)
+        .readonly("contacts", &PG03GamePlay::contactCount)
         .field("fadeScript", &PG03GamePlay::fadeScript)
         .method("StartLevel", &PG03GamePlay::StartLevel)
         .method("StartLevel1", &PG03GamePlay::StartLevel1)
@@ -455,6 +459,7 @@ void PG03GamePlay::LevelComplete() {
     // parking bar filling behind the game-over panel) neither wins nor unlocks anything.
     if (resultShown || Manager::Instance().gameOver) return;
     Manager::Instance().levelComplete = true;
+    KeepResult();
     HideForOutcome();
     if (currentLevel == 7) {
         levelCompletePanel->SetActive(false);
@@ -471,6 +476,26 @@ void PG03GamePlay::LevelComplete() {
     const int lock = engine::Prefs::GetInt(keys::kLevelLock);
     if (currentLevel == lock && lock <= 6) engine::Prefs::SetInt(keys::kLevelLock, lock + 1);
     CustomAnalytics::logLevelStarted("GP_Success", StoredLevelText());
+}
+
+void PG03GamePlay::KeepResult() {
+    // The countdown stopped when the winning sequence began, so its time is the time left.
+    // Without a countdown or a level of the table there is nothing to rate, and the win goes on.
+    const Timer* timer = timerScript.Get();
+    if (!timer || currentLevel < 1 || currentLevel > static_cast<int>(time.size())) return;
+    const rating::LevelResult won = rating::Rate(currentLevel, timer->time, TimeLimit(currentLevel), contacts_.count());
+    result_ = won;
+    records::Keep(won.level, won.stars, won.secondsTaken);
+    records::UpdateBonusLevels();
+    engine::Log::Info("level stars " + std::to_string(won.stars) + " in " + std::to_string(won.secondsTaken) + " s, " +
+                      std::to_string(won.contacts) + " contacts");
+}
+
+void PG03GamePlay::NoteContact(const engine::GameObject& vehicle, const engine::Collision& collision) {
+    const Manager& flags = Manager::Instance();
+    if (!levelStarted || flags.levelComplete || flags.gameOver || flags.pause) return;
+    if (mainPlayer.Get() != &vehicle) return;
+    contacts_.Note(collision.gameObject.Id(), collision.normal, engine::Time::time());
 }
 
 void PG03GamePlay::GameOver() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Array.h"
@@ -14,9 +15,11 @@
 #include "engine/ui/Slider.h"
 #include "game/level/LevelSupport.h"
 #include "game/level/LevelTable.h"
+#include "game/level/StarRating.h"
 
 namespace engine {
 class Animator;
+struct Collision;
 }
 
 namespace game {
@@ -128,6 +131,12 @@ public:
     void SelectVehicle();
     void GotoMenu();
 
+    // Counts a collision of `vehicle` towards the level's contacts when it is the player's
+    // vehicle and the level runs (see rating::ContactTally for what counts).
+    void NoteContact(const engine::GameObject& vehicle, const engine::Collision& collision);
+    // The result of the won level, once its panel opened; empty before.
+    const std::optional<rating::LevelResult>& result() const { return result_; }
+
 private:
     // Stages the current level from its row of the level table.
     void StageLevel();
@@ -140,6 +149,8 @@ private:
     void StormSetUp();
     void HideForOutcome();
     void ReturnFallenPlayer();
+    void KeepResult();
+    int contactCount() const { return contacts_.count(); }
     engine::Routine Lightning();
 
     std::vector<float> timeLimits() const { return {time.begin(), time.end()}; }
@@ -153,6 +164,8 @@ private:
     engine::Quat startrotation{1, 0, 0, 0};
     level::BodyMotion heldMotion;  // the vehicle's motion when the game was paused
     bool resultShown = false;      // an outcome panel is open
+    rating::ContactTally contacts_;
+    std::optional<rating::LevelResult> result_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Keys.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/SceneNames.h"
 #include "game/services/CustomAnalytics.h"
 
@@ -66,9 +67,19 @@ void LevelController_OZ::Start() {
     pressed = false;
     if (int page = PageOf(engine::Prefs::GetInt(keys::kCurrentLevel)); page >= 0) counter = page;
     for (int i = 0; i < engine::Prefs::GetInt(keys::kLevelLock); ++i) locks[i]->SetActive(false);
+    HideOpenBonusLocks();
     content->transform().SetLocalPosition({pos[counter].x, 0, 0});
     PlayBtnAnim();
     CustomAnalytics::logLevelStarted("Select_Level", std::to_string(engine::Prefs::GetInt(keys::kCurrentLevel)));
+}
+
+void LevelController_OZ::HideOpenBonusLocks() {
+    // The bonus levels open by stars, beside "LevelLock"; a scene with fewer locks hides what it has.
+    const int open = records::UpdateBonusLevels();
+    for (int i = 0; i < open; ++i) {
+        const int entry = records::kFirstBonusLevel - 1 + i;
+        if (entry < locks.Length()) locks[entry]->SetActive(false);
+    }
 }
 
 void LevelController_OZ::PlayBtnAnim() {
@@ -84,7 +95,7 @@ void LevelController_OZ::PlayBtnAnim() {
 
 void LevelController_OZ::OnClick(int n) {
     // A locked level does not react, and the first accepted choice holds.
-    if (pressed || engine::Prefs::GetInt(keys::kLevelLock) < n || n < 1) return;
+    if (pressed || !records::IsOpen(n)) return;
     pressed = true;
     levelBtns[n - 1]->transform().SetLocalScale({1, 1, 1});
     engine::Prefs::SetInt(keys::kCurrentLevel, n);

@@ -43,7 +43,8 @@ public:
     // Runs the loading bar once a level is chosen.
     void Update() override;
 
-    // Takes the choice of level n (1-based) when it is open and nothing was chosen yet.
+    // Takes the choice of level n (1-based) when it is open (up to "LevelLock", or a bonus
+    // level the stars opened) and nothing was chosen yet.
     void OnClick(int n);
     // Goes back to the main menu.
     void GotoMenu();
@@ -56,6 +57,7 @@ public:
     static std::string PercentText(float filling);
 
 private:
+    void HideOpenBonusLocks();
     void PlayBtnAnim();
     void LoadGamePlay();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/menus/DontDestroy.h"
 #include "game/menus/LevelController_OZ.h"
+#include "game/menus/LevelRecordLabels.h"
 #include "game/menus/LoadingDots.h"
 #include "game/menus/MainMenu_OZ.h"
 #include "game/menus/MiniGameIndex.h"
@@ -24,6 +25,7 @@ namespace game {
 void RegisterMenusTypes(engine::TypeRegistry& registry) {
     registry.Register<MainMenu_OZ>("MainMenu_OZ");
     registry.Register<LevelController_OZ>("LevelController_OZ");
+    registry.Register<LevelRecordLabels>("LevelRecordLabels");
     registry.Register<LoadingDots>("LoadingDots");
     registry.Register<sliderloading>("sliderloading");
     registry.Register<loadingscreen1>("loadingscreen1");

@@ -52,7 +52,11 @@ void CollisionScript::OnTriggerExit(engine::Collider& /*other*/) {
 
 void CollisionScript::OnCollisionEnter(engine::Collision& collision) {
     const std::string& tag = collision.gameObject->tag();
-    if (tag != "TrafficCar" && tag != "Public") return;
+    if (tag != "TrafficCar" && tag != "Public") {
+        // Scenery ends nothing; the bump still counts against the level's stars.
+        if (PG03GamePlay* play = PG03GamePlay::gamePlayScript.Get()) play->NoteContact(gameObject(), collision);
+        return;
+    }
     if (!objects::FlagsClear()) return;
     Manager::Instance().gameOver = true;
     engine::Platform::Vibrate();

@@ -1041,6 +1041,20 @@ def panel(name, title, buttons, ads, extra_children=(), size=(720, 460)):
                [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
 
 
+STAR_GOLD = [1, 0.82, 0.2, 1]
+
+
+def result(panel_name, stars_y):
+    """The win breakdown of a result panel: the stars earned, then the time taken and the
+    contacts side by side, filled by its ResultPanel when the panel opens."""
+    path = f"/Canvas/{panel_name}/Result"
+    return obj("Result", [rect((680, 220)), comp("ResultPanel", stars=f"{path}/Stars", timeTaken=f"{path}/TimeTaken",
+                                                   contacts=f"{path}/Contacts")], [
+        obj("Stars", [rect((680, 80), (0, stars_y)), text("", 64, STAR_GOLD)]),
+        label("", 30, (320, 50), "TimeTaken", at=(-170, -40)),
+        label("", 30, (320, 50), "Contacts", at=(170, -40))])
+
+
 def driving_control(name, caption, at, anchor, size=(150, 150)):
     path = f"/Canvas/ControlBt/{name}"
     glow, paths = noise(path)
@@ -1112,9 +1126,11 @@ def hud(world):
         panel("LevelCompletePanel", "", [button("Next", "NEXT", (200, 80), (-240, -120), [call("NextLevel")], ORANGE),
                                          replay((0, -120)), home((240, -120))], panels["LevelCompletePanel"],
               [label("LEVEL COMPLETE", 50, (680, 90), "Complete", at=(0, 40)),
-               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False)]),
+               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False),
+               result("LevelCompletePanel", 135)]),
         panel("GameCompletePanel", "ALL LEVELS DONE", [button("Next", "NEXT", (200, 80), (-130, -120), [call("NextLevel")], ORANGE),
-                                                       home((130, -120))], panels["GameCompletePanel"]),
+                                                       home((130, -120))], panels["GameCompletePanel"],
+              [result("GameCompletePanel", 40)]),
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
@@ -1192,7 +1208,7 @@ def scene(world, heights, frame):
         settings,
         obj("VarloAds", [comp("VarloAds", userConsent=True), comp("PlayerPrefManager")]),
         obj("BannerAd", [comp("ShowSmartBanner", sceneIndex=world["ads"]["smartBanner"])]),
-        obj("GamePlay", [controller]),
+        obj("GamePlay", [controller, comp("FocusPause")]),
         obj("NormalLight", [comp("Light", type="Directional", color=[1, 0.95, 0.86], intensity=1.1, shadows=True)],
             euler=[48, -35, 0]),
         obj("RainLight", [comp("Light", type="Directional", color=[0.55, 0.6, 0.75], intensity=0.55)],

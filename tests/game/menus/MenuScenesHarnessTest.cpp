@@ -279,3 +279,56 @@ TEST_F(MenuScenesHarnessTest, BackWhileALevelLoadsReturnsToTheMenuAndTheLoadNeve
 }
 
 }  // namespace
+
+// The level selection shows each won level's best stars and time under its button, and opens
+// the bonus levels 8, 9 and 10 at 12, 15 and 18 stars in all; a closed one says what it needs.
+TEST_F(MenuScenesHarnessTest, TheLevelButtonsShowTheBestResultsAndTheStarsOpenTheBonusLevels) {
+    struct Case {
+        int total;  // stars held: level 1 has one, levels 2 to 7 up to three each
+        int bonusLevels;
+        const char* line8;
+        const char* line10;
+    };
+    const Case cases[] = {{11, 0, "1 \u2605 to open", "7 \u2605 to open"},
+                          {12, 1, "", "6 \u2605 to open"},
+                          {15, 2, "", "3 \u2605 to open"},
+                          {18, 3, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " stars");
+        fs::remove(Path("prefs.sqlite"));
+        std::vector<std::string> args = {"--scene", "LevelSelectionoz", "--seconds", "1", "--set", "LevelLock=7",
+                                         "--set", "CurrentLevel=5", "--set", "Stars1=1", "--set", "BestTime1=58"};
+        for (int level = 2, left = c.total - 1; left > 0; ++level, left -= 3) {
+            args.insert(args.end(), {"--set", "Stars" + std::to_string(level) + "=" + std::to_string(std::min(left, 3)),
+                                     "--set", "BestTime" + std::to_string(level) + "=" + std::to_string(100 + level)});
+        }
+        // Each bonus level is chosen as its button would; only an open one is taken.
+        RunResult run = Run(R"([{"at": 0.5, "invoke": "LevelController_OZ.OnClick", "arg": 10},
+                                {"at": 0.6, "invoke": "LevelController_OZ.OnClick", "arg": 9},
+                                {"at": 0.7, "invoke": "LevelController_OZ.OnClick", "arg": 8}])",
+                            args);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+        // Nothing opened writes nothing.
+        EXPECT_EQ(run.out.find("BonusLevels int " + std::to_string(c.bonusLevels) + "\n") != std::string::npos,
+                  c.bonusLevels > 0)
+            << run.out;
+        const int chosen = c.bonusLevels == 3 ? 10 : c.bonusLevels == 2 ? 9 : c.bonusLevels == 1 ? 8 : 5;
+        EXPECT_NE(run.out.find("CurrentLevel int " + std::to_string(chosen) + "\n"), std::string::npos) << run.out;
+        const nlohmann::json dump = Dump();
+        const auto line = [&](int level) {
+            const nlohmann::json* text = DumpComponent(dump, std::string(kLevels) + "Level" + std::to_string(level) + "/Record", "Text");
+            return text ? (*text)["fields"]["text"].get<std::string>() : std::string("(no line)");
+        };
+        EXPECT_EQ(line(1), "\u2605\u2606\u2606  58 s");
+        EXPECT_EQ(line(2), "\u2605\u2605\u2605  102 s");
+        EXPECT_EQ(line(7), c.total == 18 ? "\u2605\u2605\u2606  107 s" : "");
+        EXPECT_EQ(line(8), c.line8);
+        EXPECT_EQ(line(10), c.line10);
+        for (int level = 8; level <= 10; ++level) {
+            EXPECT_EQ(DumpActiveSelf(dump, std::string(kLevels) + "Level" + std::to_string(level) + "/Lock"),
+                      level - 7 > c.bonusLevels)
+                << level;
+        }
+    }
+}

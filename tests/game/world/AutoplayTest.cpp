@@ -36,8 +36,16 @@ class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterf
 
 TEST_P(AutoplayLevelTest, WinsTheLevelWithinItsTimeLimit) {
     const int level = GetParam();
-    const WorldRun run = Autoplay(std::to_string(level));
+    const WorldRun run = Autoplay(std::to_string(level), "run", true, {"--print-prefs"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The win is rated and kept before the driver moves on.
+    const std::vector<std::string> rated = LinesStartingWith(run.log, "info level stars ");
+    ASSERT_EQ(rated.size(), 1u) << run.log;
+    std::smatch stars;
+    ASSERT_TRUE(std::regex_match(rated[0], stars, std::regex("([1-3]) in ([0-9]+) s, ([0-9]+) contacts"))) << rated[0];
+    EXPECT_NE(run.out.find("Stars" + std::to_string(level) + " int " + stars[1].str() + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("BestTime" + std::to_string(level) + " int " + stars[2].str() + "\n"), std::string::npos)
+        << run.out;
     const std::vector<std::string> lines = DriverLines(run.log);
     ASSERT_EQ(lines.size(), 2u) << run.log;
     std::smatch match;
