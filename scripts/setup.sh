@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones) and builds the
-# given CMake preset (default: "default"). Used by play.sh and test.sh.
+# given CMake preset (default: "default"). Used by play.sh, test.sh and fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset="${1:-default}"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -13,6 +15,10 @@ PACKAGES=(
   fonts-dejavu-core python3-pil sox
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
+# The clang builds; the fuzz targets also need clang's libFuzzer and sanitizer runtimes.
+if [[ $preset == clang || $preset == fuzz ]]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -36,6 +42,5 @@ if ((${#missing[@]})); then
   fi
 fi
 
-preset="${1:-default}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
