@@ -34,7 +34,7 @@ void ShowAdPlaceholders() {
             items.push_back({native.rect, placeholder, "NATIVE AD " + std::to_string(native.placement), ink, 22, {}});
         }
         if (screen.banner) {
-            items.push_back({{320, 0, 640, 80}, placeholder, "BANNER AD " + std::to_string(*screen.banner), ink, 24, {}});
+            items.push_back({sdk::Ads::kBannerRect, placeholder, "BANNER AD " + std::to_string(*screen.banner), ink, 24, {}});
         }
         if (screen.interstitial || screen.rewarded) {
             bool rewarded = !screen.interstitial;

@@ -65,6 +65,11 @@ CAR_VIEW_AIM = [0.7, 0.7, 0.6, 0.9, 0.9]
 CARS_YAW = 120
 PIVOT_HEIGHT = 1.2
 
+# The free-look rig turns by the virtual axes "Mouse X" / "Mouse Y", which a touch pad behind the
+# garage controls produces from drags (axis units per pixel): a drag across the whole screen
+# turns the view about 190 degrees at the rig's turn speed of 1.5.
+LOOK_PAD_SENSITIVITY = 0.1
+
 # Ad placements of the garage (the mediation side maps them to its ad units): the screen's
 # interstitial, smart banner and icon, and the big banner over the loading panel.
 GARAGE_PLACEMENT = 2
@@ -347,6 +352,12 @@ def menu_panel(name, title, rows, height):
               [label(title, 22, (300, 30), name="Title", at=(-400, height / 2 - 22))] + rows)
 
 
+# The bottom row of buttons stands above the ad banner strip along the bottom edge (80 high),
+# the pulsing SELECT button included; the indicator line sits above the row.
+BOTTOM_ROW_Y = -235
+IND_Y = -140
+
+
 def garage_scene():
     cars_path = "/Cars"
     tyre_sprites = [f"textures/garage/Tyre{k + 1}.png" for k in range(TYRE_DESIGNS)]
@@ -415,22 +426,29 @@ def garage_scene():
     controls = [
         button("Left", "<", (100, 100), (-560, 0), [call("LeftButton")], font=56),
         button("Right", ">", (100, 100), (560, 0), [call("RightButton")], font=56),
-        pulsing(button("Select", "SELECT", (220, 80), (0, -300), [call("SelectButton")], font=34), 1.08),
+        pulsing(button("Select", "SELECT", (220, 80), (0, BOTTOM_ROW_Y), [call("SelectButton")], font=34), 1.08),
         button("Back", "BACK", (96, 60), (-584, 320), [call("GotoMenu")], color=BUTTON_DIM, font=22),
-        button("PaintButton", "PAINT", (140, 60), (-520, -300), [call("PaintButton")], color=BUTTON_DIM, font=24),
-        button("TyresButton", "TYRES", (140, 60), (-370, -300), [call("TyresButton")], color=BUTTON_DIM, font=24),
-        button("StickersButton", "STICKERS", (140, 60), (-220, -300), [call("StickersButton")], color=BUTTON_DIM,
-               font=22),
-        button("UnlockButton", "UNLOCK", (180, 60), (380, -300), [call("UnlockAllCars")], color=BUTTON_DIM, font=24),
+        button("PaintButton", "PAINT", (140, 60), (-520, BOTTOM_ROW_Y), [call("PaintButton")], color=BUTTON_DIM,
+               font=24),
+        button("TyresButton", "TYRES", (140, 60), (-370, BOTTOM_ROW_Y), [call("TyresButton")], color=BUTTON_DIM,
+               font=24),
+        button("StickersButton", "STICKERS", (140, 60), (-220, BOTTOM_ROW_Y), [call("StickersButton")],
+               color=BUTTON_DIM, font=22),
+        button("UnlockButton", "UNLOCK", (180, 60), (380, BOTTOM_ROW_Y), [call("UnlockAllCars")], color=BUTTON_DIM,
+               font=24),
     ]
     control_paths = [f"{content}/{c['name']}" for c in controls]
+    # First under the controls, so that every button and panel takes its own presses; a drag
+    # anywhere else over the garage turns the view.
+    look_pad = ui("TouchPad", [stretch(), image([0, 0, 0, 0]), {"type": "TouchPad", "fields": {
+        "xSensitivity": LOOK_PAD_SENSITIVITY, "ySensitivity": LOOK_PAD_SENSITIVITY}}])
 
     canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
-        ui("Content", [stretch()], [paint_panel, tyres_panel, stickers_panel] + controls),
+        ui("Content", [stretch()], [look_pad, paint_panel, tyres_panel, stickers_panel] + controls),
         ui("CarLock", [rect((320, 110), (0, 60)), image([0, 0, 0, 0.55], raycast=False)],
            [label("LOCKED", 44, (320, 60), at=(0, 14)),
             label("a new car opens every 24 hours", 18, (320, 30), name="Hint", at=(0, -30))], active=False),
-        ui("Ind", [rect((760, 64), (0, -170)), image(PANEL, raycast=False)],
+        ui("Ind", [rect((760, 64), (0, IND_Y)), image(PANEL, raycast=False)],
            [ui("IndText", [rect((740, 56)), text("", 26)])], active=False),
         ui("Congrats", [rect((620, 300)), image(PANEL), {"type": "PanelSwitch"}],
            [label("CONGRATULATIONS!", 46, (600, 70), name="Title", at=(0, 80)),

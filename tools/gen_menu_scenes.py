@@ -78,15 +78,16 @@ AD_TILE = [0.3, 0.32, 0.4, 1]
 GREEN = [0.18, 0.62, 0.33, 1]
 
 
-def icon_placeholders(parent_path, count, x, top, step, size=84, scene_index=0):
-    """Ad icon placeholders: tiles whose screen rectangle the ad layer fills with an icon ad."""
+def icon_placeholders(parent_path, positions, size=84, scene_index=0):
+    """Ad icon placeholders at `positions`: tiles whose screen rectangle the ad layer fills with
+    an icon ad."""
     icons = []
-    for i in range(count):
+    for i, at in enumerate(positions):
         icons.append(obj(f"AdIcon{i + 1}", [
-            rect((size, size), (x, top - i * step)), image(AD_TILE, raycast=False),
+            rect((size, size), at), image(AD_TILE, raycast=False),
             {"type": "VarloIconAd", "fields": {"sceneIndex": scene_index}},
         ], [obj("Label", [rect((size, 30), (0, 0)), text("AD", 20, color=SUBTLE)])]))
-    paths = [f"{parent_path}/AdIcon{i + 1}" for i in range(count)]
+    paths = [f"{parent_path}/AdIcon{i + 1}" for i in range(len(positions))]
     return icons, paths
 
 
@@ -146,7 +147,7 @@ def main_menu():
                extra=[{"type": "SceneButton", "fields": {"sceneName": "RewardWheel"}}]),
         button("Quit", "QUIT", (220, 76), (300, -185), call("Exit"), color=BUTTON_DIM, font=28),
     ]
-    icons, icon_paths = icon_placeholders("/Canvas/AdIcons", 5, 0, 200, 95)
+    icons, icon_paths = icon_placeholders("/Canvas/AdIcons", [(0, 200 - i * 95) for i in range(5)])
 
     exit_panel = modal("ExitPanel", (760, 400), [
         obj("Message", [rect((680, 120), (0, 80)), text("Do you really want to quit?", 40)]),
@@ -261,13 +262,17 @@ def level_selection():
         {"type": "ScrollRect", "fields": {"content": content_path, "horizontal": True, "vertical": False}},
     ], [content])
 
-    icons, icon_paths = icon_placeholders(panel_path, 2, 580, 300, 100, size=80)
+    # The two icons sit side by side in the top right corner, clear of the list below them.
+    icons, icon_paths = icon_placeholders(panel_path, [(580, 300), (480, 300)], size=80)
+    # The back button of each panel: the level panel hides while a level loads, and the player
+    # can still go back from the loading panel.
+    back = lambda: button("Back", "BACK", (200, 80), (-520, 300),
+                          [binding(controller_path, "LevelController_OZ", "GotoMenu")], color=BUTTON_DIM)
     selection = obj("LevelSelection", [stretch()], [
         obj("Title", [rect((700, 100), (0, 290)), text("SELECT LEVEL", 60)]),
         scroll,
         obj("Hint", [rect((700, 40), (0, -240)), text("\u25C0  swipe for more levels  \u25B6", 26, color=SUBTLE)]),
-        button("Back", "BACK", (200, 80), (-520, 300), [binding(controller_path, "LevelController_OZ", "GotoMenu")],
-               color=BUTTON_DIM),
+        back(),
     ] + icons)
 
     dots = obj("Dots", [rect((120, 30), (170, 60)), {"type": "LoadingDots"}], [
@@ -286,6 +291,7 @@ def level_selection():
                     text("Tip: park slowly \u2014 the bar only fills while the car stands inside the bay.", 24,
                          color=SUBTLE)]),
         road(),
+        back(),
     ], active=False)
 
     controller = obj("LevelController", [{"type": "LevelController_OZ", "fields": {

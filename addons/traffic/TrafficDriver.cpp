@@ -1,7 +1,5 @@
 #include "addons/traffic/TrafficDriver.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -157,7 +155,7 @@ void TrafficDriver::Place() {
     }
 }
 
-float TrafficDriver::LookAlong(engine::PhysicsWorld& physics, const btCollisionObject* self, engine::Vec3 from,
+float TrafficDriver::LookAlong(engine::PhysicsWorld& physics, const engine::Rigidbody* self, engine::Vec3 from,
                                engine::Vec3 to) const {
     const float length = glm::length(to - from);
     if (!(length > kTiny)) return -1;
@@ -171,7 +169,7 @@ float TrafficDriver::LookAlong(engine::PhysicsWorld& physics, const btCollisionO
         // Scenery met as a floor or a ceiling is the road it drives on (or the ground it passes
         // under where its loop runs out of sight), not something in its way; nor is scenery the
         // look starts inside of. A wall is in the way, and so is any face of a vehicle.
-        const bool scenery = hit.object && hit.object->isStaticObject();
+        const bool scenery = !hit.rigidbody;
         const bool ground = std::abs(hit.normal.y) >= kFloorNormal || !(hit.fraction > 0);
         if (!scenery || !ground) return at / length;
         passed = at + kStepPast;
@@ -184,8 +182,7 @@ float TrafficDriver::LookAhead(float reach) {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
     if (!physics) return -1;
     physics->Flush();
-    const btCollisionObject* self = nullptr;
-    if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) self = body->BulletBody();
+    const engine::Rigidbody* self = GetComponent<engine::Rigidbody>();
 
     // The look follows the loop from the front bumper at half the body's height above the
     // road: through the waypoints within reach, so it bends with the lane and climbs or dips

@@ -6,10 +6,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
-class btCollisionObject;
-
 namespace engine {
 class PhysicsWorld;
+class Rigidbody;
 }
 
 namespace traffic {
@@ -63,7 +62,7 @@ private:
     // Metres to what it sees within `reach` ahead of its front bumper along the loop, or -1.
     float LookAhead(float reach);
     // The fraction of the way from `from` to `to` where something stands in it, or -1.
-    float LookAlong(engine::PhysicsWorld& physics, const btCollisionObject* self, engine::Vec3 from, engine::Vec3 to) const;
+    float LookAlong(engine::PhysicsWorld& physics, const engine::Rigidbody* self, engine::Vec3 from, engine::Vec3 to) const;
 
     std::vector<float> start_;   // loop distance at each waypoint
     float length_ = 0;

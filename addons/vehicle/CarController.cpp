@@ -1,7 +1,5 @@
 #include "addons/vehicle/CarController.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace vehicle {
@@ -18,33 +17,9 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 
-btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
 constexpr float kGravity = 9.81f;
 constexpr float kStandstill = 1.0f;  // km/h below which the brake control reverses
 constexpr float kDeadZone = 0.02f;
-
-// Casts the wheel rays against solid objects other than the vehicle itself. The raycast
-// vehicle wants a rigid body under each wheel; static scenery stands in as Bullet's fixed body.
-class WheelRaycaster : public btVehicleRaycaster {
-public:
-    WheelRaycaster(const engine::PhysicsWorld& world, const btCollisionObject& self) : world_(world), self_(self) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        engine::PhysicsWorld::RayHit hit;
-        if (!world_.CastRay(FromBullet(from), FromBullet(to), &self_, &hit)) return nullptr;
-        result.m_hitPointInWorld = ToBullet(hit.point);
-        result.m_hitNormalInWorld = ToBullet(hit.normal);
-        result.m_distFraction = hit.fraction;
-        if (const btRigidBody* body = btRigidBody::upcast(hit.object)) return const_cast<btRigidBody*>(body);
-        return &btTypedConstraint::getFixedBody();
-    }
-
-private:
-    const engine::PhysicsWorld& world_;
-    const btCollisionObject& self_;
-};
 
 float Approach(float value, float target, float step) {
     if (value < target) return std::min(value + step, target);
@@ -56,10 +31,7 @@ bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 struct CarController::Model {
-    engine::PhysicsWorld* world = nullptr;
-    btRigidBody* chassis = nullptr;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    engine::RaycastVehicle vehicle;
     std::vector<Vec3> mounts;        // spring mounts in the object's frame, metres (no scale)
     std::vector<Quat> wheelTurns;    // authored local rotations of the wheel visuals
 };
@@ -102,12 +74,7 @@ void CarController::OnDisable() {
     steerAngle_ = 0;
 }
 
-void CarController::DropModel() {
-    if (!model_) return;
-    if (model_->vehicle && engine::PhysicsWorld::Current() == model_->world && model_->world)
-        model_->world->RemoveAction(model_->vehicle.get());
-    model_.reset();
-}
+void CarController::DropModel() { model_.reset(); }
 
 bool CarController::EnsureModel() {
     engine::Rigidbody* body = body_.Get();
@@ -119,25 +86,13 @@ bool CarController::EnsureModel() {
         DropModel();
         return false;
     }
-    engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
-    world.Flush();
-    btRigidBody* chassis = body->BulletBody();
-    if (model_ && (model_->world != &world || model_->chassis != chassis || !world.HasAction(model_->vehicle.get()))) {
-        // The body was rebuilt or left the world: build the vehicle again around the new one.
-        if (model_->world == &world) world.RemoveAction(model_->vehicle.get());
-        auto mounts = std::move(model_->mounts);
-        auto turns = std::move(model_->wheelTurns);
-        model_.reset();
-        model_ = std::make_unique<Model>();
-        model_->mounts = std::move(mounts);
-        model_->wheelTurns = std::move(turns);
-    }
-    if (!chassis) return false;
-    if (model_ && model_->vehicle) return true;
+    engine::PhysicsWorld::Get().Flush();
+    // The body was rebuilt or left the world: the vehicle is built again around it as it is now.
+    if (model_ && model_->vehicle.built() && !model_->vehicle.RunsOn(*body)) model_->vehicle.Release();
+    if (!body->simulated()) return false;
+    if (model_ && model_->vehicle.built()) return true;
     if (!model_) model_ = std::make_unique<Model>();
     Model& m = *model_;
-    m.world = &world;
-    m.chassis = chassis;
 
     if (m.mounts.empty()) {
         const float halfBase = wheelbase * 0.5f, halfTrack = trackWidth * 0.5f;
@@ -158,28 +113,24 @@ bool CarController::EnsureModel() {
         }
     }
 
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = suspensionStiffness;
-    tuning.m_suspensionCompression = suspensionCompression;
-    tuning.m_suspensionDamping = suspensionRelaxation;
-    tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.0f * 1.5f;
-    tuning.m_frictionSlip = frictionSlip;
-    tuning.m_maxSuspensionForce = std::max(body->mass, 1.0f) * kGravity * 3.0f;
-
-    m.raycaster = std::make_unique<WheelRaycaster>(world, *chassis);
-    m.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m.raycaster.get());
-    m.vehicle->setCoordinateSystem(0, 1, 2);
-    chassis->setActivationState(DISABLE_DEACTIVATION);
-    const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+    engine::VehicleTuning tuning;
+    tuning.suspensionStiffness = suspensionStiffness;
+    tuning.suspensionCompression = suspensionCompression;
+    tuning.suspensionDamping = suspensionRelaxation;
+    tuning.maxSuspensionTravelCm = suspensionRestLength * 100.0f * 1.5f;
+    tuning.frictionSlip = frictionSlip;
+    tuning.maxSuspensionForce = std::max(body->mass, 1.0f) * kGravity * 3.0f;
+    std::vector<engine::VehicleWheel> hung;
     for (int i = 0; i < 4; ++i) {
-        // Mounts are in the object's frame; the chassis frame sits at the centre of mass.
-        const Vec3 mount = m.mounts[static_cast<std::size_t>(i)] - body->centerOfMass;
-        btWheelInfo& wheel = m.vehicle->addWheel(ToBullet(mount), down, axle, suspensionRestLength, wheelRadius, tuning, i < 2);
-        wheel.m_rollInfluence = rollInfluence;
+        engine::VehicleWheel wheel;
+        wheel.connection = m.mounts[static_cast<std::size_t>(i)];
+        wheel.suspensionRestLength = suspensionRestLength;
+        wheel.radius = wheelRadius;
+        wheel.front = i < 2;
+        wheel.rollInfluence = rollInfluence;
+        hung.push_back(wheel);
     }
-    m.vehicle->resetSuspension();
-    world.AddAction(m.vehicle.get(), *body);
-    return true;
+    return m.vehicle.Build(*body, tuning, hung);
 }
 
 CarController::Driver CarController::ReadInput() const {
@@ -221,9 +172,8 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::ApplyDriver(const Driver& driver, float dt) {
-    btRaycastVehicle& vehicle = *model_->vehicle;
-    engine::PhysicsWorld& world = *model_->world;
-    const float substep = dt / static_cast<float>(world.substeps());
+    engine::RaycastVehicle& vehicle = model_->vehicle;
+    const float substep = dt / static_cast<float>(engine::PhysicsWorld::Get().substeps());
     const float forward = ForwardSpeed();
     const float speed = std::abs(forward);
 
@@ -258,12 +208,12 @@ void CarController::ApplyDriver(const Driver& driver, float dt) {
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         const bool driven = frontWheelDrive ? front : !front;
-        vehicle.setSteeringValue(front ? steerRadians : 0.0f, i);
-        vehicle.applyEngineForce(driven ? motor * 0.5f : 0.0f, i);
+        vehicle.SetSteering(i, front ? steerRadians : 0.0f);
+        vehicle.SetEngineForce(i, driven ? motor * 0.5f : 0.0f);
         // The raycast vehicle takes a brake as the largest wheel impulse of one internal step.
         float wheelBrake = brake * 0.25f;
         if (driver.handbrake && front) wheelBrake *= 0.6f;
-        vehicle.setBrake(driven && motor != 0 ? 0.0f : wheelBrake * substep, i);
+        vehicle.SetBrake(i, driven && motor != 0 ? 0.0f : wheelBrake * substep);
     }
 }
 
@@ -278,33 +228,21 @@ float CarController::CurrentSpeed() const {
     return body ? glm::length(body->velocity()) * 3.6f : 0.0f;
 }
 
-bool CarController::Grounded() const {
-    if (!model_ || !model_->vehicle) return false;
-    int touching = 0;
-    for (int i = 0; i < model_->vehicle->getNumWheels(); ++i)
-        if (model_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++touching;
-    return touching >= 2;
-}
+bool CarController::Grounded() const { return model_ && model_->vehicle.wheelsInContact() >= 2; }
 
 void CarController::LateUpdate() { PlaceWheelVisuals(); }
 
 void CarController::PlaceWheelVisuals() {
-    if (!model_ || !model_->vehicle || !model_->world || !model_->world->HasAction(model_->vehicle.get())) return;
-    // The pose is worked out here rather than with the vehicle's own wheel update, which
-    // would clear the wheels' ground contact that Grounded() reports.
-    const btRaycastVehicle& vehicle = *model_->vehicle;
-    const Quat carRotation = transform().rotation();
-    const Vec3 carPosition = transform().position();
-    for (int i = 0; i < vehicle.getNumWheels() && static_cast<std::size_t>(i) < wheels.size(); ++i) {
+    if (!model_ || !body_ || !model_->vehicle.RunsOn(*body_.Get())) return;
+    const engine::RaycastVehicle& vehicle = model_->vehicle;
+    for (int i = 0; i < vehicle.wheelCount() && static_cast<std::size_t>(i) < wheels.size(); ++i) {
         engine::GameObject* wheel = wheels[i].Get();
         if (!wheel) continue;
-        const btWheelInfo& info = vehicle.getWheelInfo(i);
-        const std::size_t index = static_cast<std::size_t>(i);
-        const Vec3 hub = model_->mounts[index] - Vec3(0, info.m_raycastInfo.m_suspensionLength, 0);
-        const Quat steer = glm::angleAxis(info.m_steering, Vec3(0, 1, 0));
-        const Quat spin = glm::angleAxis(std::remainder(info.m_rotation, 2.0f * glm::pi<float>()), Vec3(1, 0, 0));
-        wheel->transform().SetPosition(carPosition + carRotation * hub);
-        wheel->transform().SetRotation(carRotation * steer * spin * model_->wheelTurns[index]);
+        Vec3 position;
+        Quat rotation;
+        if (!vehicle.WheelPose(i, position, rotation)) continue;
+        wheel->transform().SetPosition(position);
+        wheel->transform().SetRotation(rotation * model_->wheelTurns[static_cast<std::size_t>(i)]);
     }
 }
 

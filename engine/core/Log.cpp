@@ -21,7 +21,30 @@ LogState& State() {
     return state;
 }
 
+bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
 }  // namespace
+
+std::string Log::EscapeLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (!NeedsEscape(byte)) {
+            out += c;
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -41,7 +64,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::vector<std::pair<int, Listener>> listeners;
     {
         std::lock_guard lock(state.mutex);
-        std::string line = std::string(LevelName(level)) + " " + std::string(text) + "\n";
+        std::string line = std::string(LevelName(level)) + " " + EscapeLine(text) + "\n";
         if (state.toStderr) std::fwrite(line.data(), 1, line.size(), stderr);
         if (state.file.is_open()) {
             state.file << line;

@@ -11,6 +11,21 @@ bool IsAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+int SextetOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
+// The bits of the last character that no byte uses (4 of them before "==", 2 before "=")
+// must be zero, so that every byte sequence has exactly one Base64 text.
+bool UnusedBitsAreZero(std::string_view text, std::size_t padding) {
+    if (padding == 0) return true;
+    const int last = SextetOf(text[text.size() - padding - 1]);
+    return (last & (padding == 2 ? 0x0f : 0x03)) == 0;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -39,6 +54,7 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
         if (!IsAlphabet(text[i])) return std::nullopt;
     }
     if (padding == 1 && text[text.size() - 2] == '=') return std::nullopt;
+    if (!UnusedBitsAreZero(text, padding)) return std::nullopt;
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
     int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                   static_cast<int>(text.size()));

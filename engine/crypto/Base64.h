@@ -15,7 +15,8 @@ public:
     // Returns the Base64 text of the bytes, without line breaks.
     static std::string Encode(std::span<const std::uint8_t> bytes);
     // Returns the bytes of a Base64 text, or nullopt when it is not strict Base64: a length
-    // that is not a multiple of four, a character outside the alphabet or misplaced padding.
+    // that is not a multiple of four, a character outside the alphabet, misplaced padding, or
+    // a last character before the padding whose unused low bits are not zero ("Zh==", "JDJ=").
     // Whitespace at either end (a file's last line break) is ignored.
     static std::optional<std::vector<std::uint8_t>> Decode(std::string_view text);
 };

@@ -10,7 +10,7 @@ public:
     Vec3 size{1, 1, 1};
 
     static void Describe(TypeBuilder<BoxCollider>& t);
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
+    std::unique_ptr<CollisionShape> BuildShape(const Vec3& scale) const override;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
         .field("direction", &CapsuleCollider::direction);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) const {
+std::unique_ptr<CollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);
     const int axis = std::clamp(direction, 0, 2);
     const float along = s[axis];
@@ -23,9 +23,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale)
     const float total = std::abs(height) * along;
     const float cylinder = std::max(total - 2.0f * r, 0.0f);
     if (!std::isfinite(r) || !std::isfinite(cylinder)) return nullptr;
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    return std::make_unique<btCapsuleShape>(r, cylinder);
+    if (axis == 0) return WrapShape(std::make_unique<btCapsuleShapeX>(r, cylinder));
+    if (axis == 2) return WrapShape(std::make_unique<btCapsuleShapeZ>(r, cylinder));
+    return WrapShape(std::make_unique<btCapsuleShape>(r, cylinder));
 }
 
 }  // namespace engine

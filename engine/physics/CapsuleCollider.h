@@ -12,7 +12,7 @@ public:
     int direction = 1;
 
     static void Describe(TypeBuilder<CapsuleCollider>& t);
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
+    std::unique_ptr<CollisionShape> BuildShape(const Vec3& scale) const override;
 };
 
 }  // namespace engine

@@ -8,10 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
-class btCollisionShape;
-
 namespace engine {
 
+class CollisionShape;
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
@@ -41,11 +40,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Builds the collision shape in world units for the given scale (for the physics world).
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const = 0;
+    // Builds the collision shape in world units for the given scale (for the physics world);
+    // null when the collider cannot make one.
+    virtual std::unique_ptr<CollisionShape> BuildShape(const Vec3& scale) const = 0;
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsAccess;
     struct Standalone;
     std::unique_ptr<Standalone> standalone_;  // own collision object (static solid or trigger)
     Rigidbody* body_ = nullptr;                // set while part of a rigid body's shape

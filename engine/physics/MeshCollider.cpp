@@ -35,7 +35,7 @@ const Mesh* MeshCollider::SourceMesh() const {
     return nullptr;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {
+std::unique_ptr<CollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {
     const Mesh* source = SourceMesh();
     if (!source || source->positions.empty()) {
         Log::Error("MeshCollider on " + (OwnerOrNull() ? OwnerOrNull()->Path() : std::string("no object")) + ": no mesh");
@@ -50,7 +50,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) co
         }
         shape->recalcLocalAabb();
         shape->optimizeConvexHull();
-        return shape;
+        return WrapShape(std::move(shape));
     }
     auto triangles = std::make_unique<btTriangleMesh>();
     const auto& positions = source->positions;
@@ -64,7 +64,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) co
         ++added;
     }
     if (added == 0) return nullptr;
-    return std::make_unique<OwnedTriangleMeshShape>(std::move(triangles));
+    return WrapShape(std::make_unique<OwnedTriangleMeshShape>(std::move(triangles)));
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     bool convex = false;
 
     static void Describe(TypeBuilder<MeshCollider>& t);
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
+    std::unique_ptr<CollisionShape> BuildShape(const Vec3& scale) const override;
 
 private:
     // Returns the mesh to build from, or nullptr when none is named or filtered.

@@ -1,8 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletDynamics/Dynamics/btActionInterface.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -114,26 +111,17 @@ bool Usable(const Ref<Collider>& ref) {
 
 }  // namespace
 
-struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
-
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {
-    world_ = &bullet_->world;
-    world_->setGravity(ToBullet(gravity_));
+    bullet_->world.setGravity(ToBullet(gravity_));
     // Same inputs, same outputs: no solver randomisation, no warm start from stale caches.
-    world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    bullet_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     // Only awake objects get new bounds each step; scenery moved by code is updated by hand.
-    world_->setForceUpdateAllAabbs(false);
+    bullet_->world.setForceUpdateAllAabbs(false);
     if (!g_current) g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    actions_.clear();
+    vehicles_.clear();
     for (const Ref<Rigidbody>& ref : bodies_) {
         if (Rigidbody* body = ref.Get()) RemoveBodyFromWorld(*body);
     }
@@ -170,7 +158,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     gravity_ = gravity;
-    world_->setGravity(ToBullet(gravity));
+    bullet_->world.setGravity(ToBullet(gravity));
     for (const Ref<Rigidbody>& ref : bodies_) {
         Rigidbody* body = ref.Get();
         if (body && body->sim_ && body->sim_->body && body->useGravity) body->sim_->body->setGravity(ToBullet(gravity));
@@ -251,19 +239,19 @@ void PhysicsWorld::BodyChanged(Rigidbody& body) {
     if (body.registered_) pendingBodies_.emplace_back(&body);
 }
 
-void PhysicsWorld::AddAction(btActionInterface* action, Rigidbody& owner) {
-    if (!action || HasAction(action)) return;
-    actions_.push_back({action, Ref<Rigidbody>(&owner)});
+void PhysicsWorld::AddVehicle(RaycastVehicle& vehicle, Rigidbody& chassis) {
+    if (HasVehicle(vehicle)) return;
+    vehicles_.push_back({&vehicle, Ref<Rigidbody>(&chassis)});
 }
 
-void PhysicsWorld::RemoveAction(btActionInterface* action) {
-    auto found = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.action == action; });
-    if (found == actions_.end()) return;
-    actions_.erase(found);
+void PhysicsWorld::RemoveVehicle(const RaycastVehicle& vehicle) {
+    auto found = std::find_if(vehicles_.begin(), vehicles_.end(), [&](const SteppedVehicle& v) { return v.vehicle == &vehicle; });
+    if (found == vehicles_.end()) return;
+    vehicles_.erase(found);
 }
 
-bool PhysicsWorld::HasAction(const btActionInterface* action) const {
-    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.action == action; });
+bool PhysicsWorld::HasVehicle(const RaycastVehicle& vehicle) const {
+    return std::any_of(vehicles_.begin(), vehicles_.end(), [&](const SteppedVehicle& v) { return v.vehicle == &vehicle; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,8 +297,9 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     RemoveStandalone(collider);
     Transform& transform = collider.transform();
     auto standalone = std::make_unique<Collider::Standalone>();
-    standalone->shape = collider.BuildShape(transform.lossyScale());
-    if (!standalone->shape) return;
+    std::unique_ptr<CollisionShape> built = collider.BuildShape(transform.lossyScale());
+    if (!built) return;
+    standalone->shape = std::move(built->bullet);
     Rigidbody* body = collider.attachedRigidbody();
     standalone->attached = Ref<Rigidbody>(body);
     WorldPose(transform, collider.center, standalone->placedPosition, standalone->placedRotation);
@@ -328,13 +317,13 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     // bounds every step (SyncBeforeStep updates them when code moves it).
     object.setActivationState(collider.isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const int group = GroupOf(collider, body != nullptr);
-    world_->addCollisionObject(&object, group, MaskOf(group));
+    bullet_->world.addCollisionObject(&object, group, MaskOf(group));
     collider.standalone_ = std::move(standalone);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& collider) {
     if (!collider.standalone_) return;
-    if (collider.standalone_->object) world_->removeCollisionObject(collider.standalone_->object.get());
+    if (collider.standalone_->object) bullet_->world.removeCollisionObject(collider.standalone_->object.get());
     collider.standalone_.reset();
 }
 
@@ -349,7 +338,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     Vec3 keptAngular = body.angularVelocity();
     btRigidBody* previous = body.sim_ && body.sim_->body ? body.sim_->body.get() : nullptr;
     if (previous && body.sim_->inWorld) {
-        world_->removeRigidBody(previous);
+        bullet_->world.removeRigidBody(previous);
         body.sim_->inWorld = false;
     }
     if (!body.sim_) body.sim_ = std::make_unique<Rigidbody::Simulated>();
@@ -378,8 +367,9 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     std::vector<Ref<Collider>> colliders;
     for (Collider* collider : members) {
         Transform& colliderTransform = collider->transform();
-        std::unique_ptr<btCollisionShape> shape = collider->BuildShape(colliderTransform.lossyScale());
-        if (!shape) continue;
+        std::unique_ptr<CollisionShape> built = collider->BuildShape(colliderTransform.lossyScale());
+        if (!built) continue;
+        std::unique_ptr<btCollisionShape> shape = std::move(built->bullet);
         RemoveStandalone(*collider);
         Vec3 offset = inverseRotation * (colliderTransform.TransformPoint(collider->center) - bodyPosition) - body.centerOfMass;
         Quat turn = inverseRotation * colliderTransform.rotation();
@@ -431,7 +421,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
         rb.setDeactivationTime(0);
     }
     rb.setCollisionFlags(flags);
-    world_->addRigidBody(&rb, group, MaskOf(group));
+    bullet_->world.addRigidBody(&rb, group, MaskOf(group));
     // Gravity is set by addRigidBody from the world; a body without gravity opts out after.
     rb.setGravity(body.useGravity ? ToBullet(gravity_) : btVector3(0, 0, 0));
     if (kinematic) {
@@ -457,10 +447,10 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
     if (!body.sim_) return;
-    for (std::size_t i = 0; i < actions_.size();) {
-        Rigidbody* owner = actions_[i].owner.Get();
+    for (std::size_t i = 0; i < vehicles_.size();) {
+        Rigidbody* owner = vehicles_[i].chassis.Get();
         if (owner == &body || !owner) {
-            actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));
+            vehicles_.erase(vehicles_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
@@ -468,7 +458,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
     if (body.sim_->body) {
         body.velocity_ = FromBullet(body.sim_->body->getLinearVelocity());
         body.angularVelocity_ = FromBullet(body.sim_->body->getAngularVelocity());
-        if (body.sim_->inWorld) world_->removeRigidBody(body.sim_->body.get());
+        if (body.sim_->inWorld) bullet_->world.removeRigidBody(body.sim_->body.get());
     }
     for (const Ref<Collider>& ref : body.sim_->colliders) {
         if (Collider* collider = ref.Get(); collider && collider->body_ == &body) {
@@ -502,7 +492,7 @@ void PhysicsWorld::SyncBeforeStep() {
             rb.setWorldTransform(pose);
             rb.setInterpolationWorldTransform(pose);
             rb.activate(true);
-            world_->updateSingleAabb(&rb);
+            bullet_->world.updateSingleAabb(&rb);
             sim.writtenPosition = position;
             sim.writtenRotation = rotation;
             sim.written = true;
@@ -519,7 +509,7 @@ void PhysicsWorld::SyncBeforeStep() {
             standalone.placedPosition = position;
             standalone.placedRotation = rotation;
             standalone.object->setWorldTransform(PoseOf(position, rotation));
-            world_->updateSingleAabb(standalone.object.get());
+            bullet_->world.updateSingleAabb(standalone.object.get());
         }
     }
 }
@@ -558,21 +548,21 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
             pose.setRotation(sim.kinematicFrom.getRotation().slerp(sim.kinematicTo.getRotation(), t));
             sim.body->setWorldTransform(pose);
         }
-        RunActions(h);
-        world_->stepSimulation(h, 0);
+        RunVehicles(h);
+        bullet_->world.stepSimulation(h, 0);
     }
     stepping_ = false;
     WriteBackAfterStep();
     DispatchContacts();
 }
 
-void PhysicsWorld::RunActions(float h) {
+void PhysicsWorld::RunVehicles(float h) {
     // Before the internal step rather than after it (where Bullet runs its own actions): a
     // vehicle's spring then meets gravity in the same integration, and a parked car reads a
     // velocity of zero instead of the one step of gravity its springs are about to cancel.
-    for (const Action& action : actions_) {
-        Rigidbody* owner = action.owner.Get();
-        if (owner && owner->sim_ && owner->sim_->inWorld) action.action->updateAction(world_, h);
+    for (const SteppedVehicle& stepped : vehicles_) {
+        Rigidbody* owner = stepped.chassis.Get();
+        if (owner && owner->sim_ && owner->sim_->inWorld) stepped.vehicle->Step(h);
     }
 }
 
@@ -580,7 +570,7 @@ PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) 
     return {std::min(a.sequence(), b.sequence()), std::max(a.sequence(), b.sequence())};
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+Collider* PhysicsAccess::ColliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
     if (object->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
     if (object->getUserIndex() == kOwnerBody) {
@@ -602,7 +592,7 @@ void PhysicsWorld::DispatchContacts() {
     };
     std::map<PairKey, TriggerPair> triggersNow;
     std::map<PairKey, Solid> solidsNow;
-    btDispatcher& dispatcher = *world_->getDispatcher();
+    btDispatcher& dispatcher = *bullet_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -613,8 +603,8 @@ void PhysicsWorld::DispatchContacts() {
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > kContactDistance) continue;
-            Collider* a = ColliderOf(objectA, compoundA ? point.m_index0 : -1);
-            Collider* b = ColliderOf(objectB, compoundB ? point.m_index1 : -1);
+            Collider* a = PhysicsAccess::ColliderOf(objectA, compoundA ? point.m_index0 : -1);
+            Collider* b = PhysicsAccess::ColliderOf(objectB, compoundB ? point.m_index1 : -1);
             if (!a || !b || a == b) continue;
             // Bullet's normal points from B to A; the record keeps it pointing towards `a`.
             Vec3 normal = FromBullet(point.m_normalWorldOnB);
@@ -754,6 +744,7 @@ public:
         const btCollisionObject* object = nullptr;
         float fraction = 1;
         btVector3 normal{0, 1, 0};
+        int childIndex = -1;
     };
 
     NearestSolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
@@ -780,16 +771,20 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        Offer(result.m_collisionObject, result.m_hitFraction, normal);
+        // For a compound shape Bullet names the child it met as the "triangle" of the result.
+        int child = -1;
+        if (result.m_localShapeInfo && result.m_collisionObject->getCollisionShape()->isCompound())
+            child = result.m_localShapeInfo->m_triangleIndex;
+        Offer(result.m_collisionObject, result.m_hitFraction, normal, child);
         m_closestHitFraction = nearest_.fraction;
         m_collisionObject = nearest_.object;
         return m_closestHitFraction;
     }
 
 private:
-    void Offer(const btCollisionObject* object, float fraction, const btVector3& normal) const {
+    void Offer(const btCollisionObject* object, float fraction, const btVector3& normal, int childIndex = -1) const {
         if (nearest_.object && fraction >= nearest_.fraction) return;
-        nearest_ = {object, fraction, normal};
+        nearest_ = {object, fraction, normal, childIndex};
     }
 
     btVector3 from_, to_;
@@ -797,22 +792,85 @@ private:
     mutable Nearest nearest_;  // written from needsCollision, which Bullet calls as const
 };
 
+// Collects the colliders a probe shape overlaps.
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const btCollisionObject* probe, bool includeTriggers, const btCollisionObject* ignore)
+        : probe_(probe), includeTriggers_(includeTriggers), ignore_(ignore) {}
+
+    std::vector<Collider*>& found() { return found_; }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object || object == probe_ || object == ignore_) return false;
+        if (ignore_ && object->getUserIndex() == kOwnerCollider) {
+            // A trigger that moves with the ignored body belongs to it as well.
+            const Collider* collider = static_cast<const Collider*>(object->getUserPointer());
+            const Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
+            if (body && PhysicsAccess::Body(*body) == ignore_) return false;
+        }
+        return includeTriggers_ || object->hasContactResponse();
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (point.getDistance() > 0) return 0;
+        const bool probeIsA = a->getCollisionObject() == probe_;
+        const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+        const int index = probeIsA ? indexB : indexA;
+        Collider* collider = PhysicsAccess::ColliderOf(other, other->getCollisionShape()->isCompound() ? index : -1);
+        if (collider && std::find(found_.begin(), found_.end(), collider) == found_.end()) found_.push_back(collider);
+        return 0;
+    }
+
+private:
+    const btCollisionObject* probe_;
+    bool includeTriggers_;
+    const btCollisionObject* ignore_;
+    std::vector<Collider*> found_;
+};
+
 }  // namespace
 
-bool PhysicsWorld::CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const {
+Rigidbody* PhysicsAccess::BodyOf(const btCollisionObject* object) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kOwnerBody) return static_cast<Rigidbody*>(object->getUserPointer());
+    return nullptr;
+}
+
+bool PhysicsAccess::CastSolidRay(const PhysicsWorld& world, Vec3 from, Vec3 to, const btCollisionObject* ignore,
+                                 SolidRayHit* hit) {
     const btVector3 a = ToBullet(from), b = ToBullet(to);
     if ((b - a).length2() < 1e-12f) return false;
     NearestSolidRay callback(a, b, ignore);
     callback.m_collisionFilterGroup = physics_groups::kRay;
     callback.m_collisionFilterMask = physics_groups::kStatic | physics_groups::kDynamic | physics_groups::kKinematic;
-    world_->rayTest(a, b, callback);
+    World(world).rayTest(a, b, callback);
     const NearestSolidRay::Nearest& nearest = callback.nearest();
     if (!nearest.object) return false;
     if (hit) {
         hit->fraction = nearest.fraction;
         hit->normal = FromBullet(nearest.normal.normalized());
         hit->object = nearest.object;
+        hit->childIndex = nearest.childIndex;
         hit->point = from + (to - from) * nearest.fraction;
+    }
+    return true;
+}
+
+bool PhysicsWorld::CastRay(Vec3 from, Vec3 to, const Rigidbody* ignore, RayHit* hit) const {
+    SolidRayHit solid;
+    const btCollisionObject* skipped = ignore ? PhysicsAccess::Body(*ignore) : nullptr;
+    if (!PhysicsAccess::CastSolidRay(*this, from, to, skipped, &solid)) return false;
+    if (hit) {
+        hit->point = solid.point;
+        hit->normal = solid.normal;
+        hit->fraction = solid.fraction;
+        hit->distance = solid.fraction * glm::length(to - from);
+        Collider* collider = PhysicsAccess::ColliderOf(solid.object, solid.childIndex);
+        hit->collider = Ref<Collider>(collider);
+        hit->rigidbody = Ref<Rigidbody>(PhysicsAccess::BodyOf(solid.object));
+        hit->gameObject = Ref<GameObject>(collider ? collider->OwnerOrNull() : nullptr);
     }
     return true;
 }
@@ -821,11 +879,30 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3*
     if (!(maxDistance > 0.0f) || !(glm::length(direction) > 1e-6f)) return false;
     if (!stepping_) Rebuild();
     const Vec3 dir = glm::normalize(direction);
-    RayHit hit;
-    if (!CastRay(origin, origin + dir * maxDistance, nullptr, &hit)) return false;
+    SolidRayHit hit;
+    if (!PhysicsAccess::CastSolidRay(*this, origin, origin + dir * maxDistance, nullptr, &hit)) return false;
     if (hitPoint) *hitPoint = hit.point;
     if (hitDistance) *hitDistance = hit.fraction * maxDistance;
     return true;
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(Vec3 center, float radius, bool includeTriggers,
+                                                       const Rigidbody* ignore) {
+    std::vector<Ref<Collider>> result;
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+        !std::isfinite(center.z))
+        return result;
+    if (!stepping_) Rebuild();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    OverlapCollector collector(&probe, includeTriggers, ignore ? PhysicsAccess::Body(*ignore) : nullptr);
+    bullet_->world.contactTest(&probe, collector);
+    std::vector<Collider*>& found = collector.found();
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->sequence() < b->sequence(); });
+    for (Collider* collider : found) result.emplace_back(collider);
+    return result;
 }
 
 }  // namespace engine

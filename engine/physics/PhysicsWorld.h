@@ -10,13 +10,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-class btDiscreteDynamicsWorld;
-class btActionInterface;
-class btCollisionObject;
-
 namespace engine {
 
 class Collider;
+class GameObject;
+class RaycastVehicle;
 class Rigidbody;
 
 // Collision filter groups of the world's objects. Static scenery never meets static scenery;
@@ -67,30 +65,31 @@ public:
         Vec3 point{0, 0, 0};
         Vec3 normal{0, 1, 0};
         float fraction = 1;  // of the way from the start to the end
-        const btCollisionObject* object = nullptr;
+        float distance = 0;  // metres from the start
+        Ref<Collider> collider;      // the collider met
+        Ref<Rigidbody> rigidbody;    // its body; empty for static scenery
+        Ref<GameObject> gameObject;  // the collider's object
     };
-    // Casts a ray from `from` to `to` against solid colliders, skipping `ignore`; returns true
-    // with the nearest hit. Boxes are met exactly (Bullet's general ray test is off by
-    // centimetres on boxes hundreds of metres long, which wheels feel).
-    bool CastRay(Vec3 from, Vec3 to, const btCollisionObject* ignore, RayHit* hit) const;
+    // Casts a ray from `from` to `to` against solid colliders (never triggers), skipping the
+    // body `ignore` (may be null); returns true with the nearest hit. Boxes are met exactly
+    // (the general ray test is off by centimetres on boxes hundreds of metres long, which wheels
+    // feel). Call Flush first to meet colliders enabled since the last step.
+    bool CastRay(Vec3 from, Vec3 to, const Rigidbody* ignore, RayHit* hit) const;
     // Casts a ray against solid colliders; returns true with the first hit's point and distance.
     // Colliders enabled or changed since the last step are built first, so a ray right after a
     // scene load meets them.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint = nullptr,
                  float* hitDistance = nullptr);
+    // Returns the colliders that overlap a sphere, in the order they were first enabled: solid
+    // ones, and triggers too when `includeTriggers`; the colliders of `ignore` are left out.
+    // Colliders enabled or changed since the last step are built first.
+    std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius, bool includeTriggers = false,
+                                             const Rigidbody* ignore = nullptr);
     // Number of trigger pairs overlapping after the last step (for tests).
     std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
 
     // Builds now what was enabled or changed since the last step (done anyway before a step).
     void Flush();
-
-    // For physics add-ons: the Bullet world, and actions stepped with it (a vehicle), in the
-    // order added, before each internal step. An action belongs to a body and leaves the world
-    // with it; HasAction tells whether it is still in.
-    btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
-    void AddAction(btActionInterface* action, Rigidbody& owner);
-    void RemoveAction(btActionInterface* action);
-    bool HasAction(const btActionInterface* action) const;
 
     // Called by colliders and bodies when they are enabled, disabled or changed.
     void ColliderEnabled(Collider& collider);
@@ -100,6 +99,8 @@ public:
     void BodyChanged(Rigidbody& body);
 
 private:
+    friend class RaycastVehicle;
+    friend struct PhysicsAccess;
     struct Bullet;
     // A pair of colliders by their enable sequence, lower first: the same for both sides and
     // independent of where the objects sit in the object table.
@@ -118,13 +119,16 @@ private:
     void RemoveStandalone(Collider& collider);
     void SyncBeforeStep();
     void WriteBackAfterStep();
-    void RunActions(float internalStep);
+    void RunVehicles(float internalStep);
     void DispatchContacts();
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    // Vehicles stepped with the world, in the order added, before each internal step. A vehicle
+    // belongs to its chassis body and leaves the world with it.
+    void AddVehicle(RaycastVehicle& vehicle, Rigidbody& chassis);
+    void RemoveVehicle(const RaycastVehicle& vehicle);
+    bool HasVehicle(const RaycastVehicle& vehicle) const;
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
     std::unique_ptr<Bullet> bullet_;
-    btDiscreteDynamicsWorld* world_ = nullptr;
     Vec3 gravity_{0, -9.81f, 0};
     int substeps_ = 2;
     bool stepping_ = false;  // inside Bullet's steps: nothing may be rebuilt
@@ -135,11 +139,11 @@ private:
     std::vector<Ref<Rigidbody>> pendingBodies_;
     std::map<PairKey, TriggerPair> triggerPairs_;
     std::map<PairKey, bool> solidPairs_;
-    struct Action {
-        btActionInterface* action;
-        Ref<Rigidbody> owner;
+    struct SteppedVehicle {
+        RaycastVehicle* vehicle;
+        Ref<Rigidbody> chassis;
     };
-    std::vector<Action> actions_;
+    std::vector<SteppedVehicle> vehicles_;
 };
 
 }  // namespace engine

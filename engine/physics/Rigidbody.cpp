@@ -80,6 +80,6 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
     return FromBullet(rb.getVelocityInLocalPoint(ToBullet(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
-btRigidBody* Rigidbody::BulletBody() const { return sim_ && sim_->inWorld ? sim_->body.get() : nullptr; }
+bool Rigidbody::simulated() const { return PhysicsAccess::Body(*this) != nullptr; }
 
 }  // namespace engine

@@ -7,8 +7,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
-class btRigidBody;
-
 namespace engine {
 
 class Collider;
@@ -47,11 +45,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The Bullet body while the body is in a world, for physics add-ons (vehicles); else null.
-    btRigidBody* BulletBody() const;
+    // True while a physics world simulates the body (it is enabled and has been built).
+    bool simulated() const;
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsAccess;
     struct Simulated;
     std::unique_ptr<Simulated> sim_;
     bool isKinematic_ = false;

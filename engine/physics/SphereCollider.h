@@ -10,7 +10,7 @@ public:
     float radius = 0.5f;
 
     static void Describe(TypeBuilder<SphereCollider>& t);
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
+    std::unique_ptr<CollisionShape> BuildShape(const Vec3& scale) const override;
 };
 
 }  // namespace engine

@@ -76,6 +76,11 @@ std::string Platform::StreamingAssetsFolder() {
 void Platform::SetStreamingAssetsFolder(std::string folder) { State().streamingFolder = std::move(folder); }
 
 void Platform::OpenURL(const std::string& address) {
+    // The desktop opener (xdg-open) takes an argument with a leading '-' for one of its options.
+    if (address.starts_with('-')) {
+        Log::Error("open address refused: \"" + address + "\" would be read as an option");
+        return;
+    }
     if (State().headless) {
         Log::Info("open address: " + address);
         return;

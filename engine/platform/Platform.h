@@ -33,7 +33,8 @@ public:
     // Moves the read-only folder elsewhere (tests); empty: back to the default.
     static void SetStreamingAssetsFolder(std::string folder);
 
-    // Opens an address in the browser or store application (no shell in between).
+    // Opens an address in the browser or store application (no shell in between); an address
+    // starting with '-' is refused with an error line, as the opener would take it for an option.
     static void OpenURL(const std::string& address);
     // Vibrates the device once.
     static void Vibrate();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebAddress.h"
 
 namespace game {
 namespace {
@@ -21,14 +22,7 @@ std::string Setting(const char* variable, std::string_view fallback) {
 }  // namespace
 
 bool StoreLinks::Acceptable(std::string_view address) {
-    bool schemeOk = address.starts_with("https://") || address.starts_with("http://") ||
-                    address.starts_with("market://");
-    if (!schemeOk) return false;
-    for (char c : address) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
-    }
-    return true;
+    return engine::WebAddress::IsWeb(address) || engine::WebAddress::HasScheme(address, "market");
 }
 
 std::string StoreLinks::GamePage() { return Setting("ZELVORA_GAME_STORE_URL", kDefaultGamePage); }

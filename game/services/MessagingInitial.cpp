@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebAddress.h"
 #include "game/services/CustomAnalytics.h"
 
 namespace game {
@@ -37,6 +38,16 @@ void MessagingInitial::OnDestroy() {
     messageSubscription_ = tokenSubscription_ = 0;
 }
 
+void MessagingInitial::OpenLink(const std::string& value) {
+    // A message comes from outside: only a web address reaches the opener, never a file, a
+    // script or something the opener could take for an option.
+    if (!engine::WebAddress::IsWeb(value)) {
+        engine::Log::Error("push: not opening \"" + value + "\": only http and https addresses are opened");
+        return;
+    }
+    engine::Platform::OpenURL(value);
+}
+
 void MessagingInitial::OnTokenReceived(const std::string& /*sender*/, const sdk::TokenReceivedEventArgs& token) {
     engine::Log::Error("Received Registration Token: " + token.token);
 }
@@ -52,8 +63,7 @@ void MessagingInitial::OnMessageReceived(const std::string& /*sender*/, const sd
         engine::Log::Error("Received a new message Data Value: " + value);
         if (message.notificationOpened) {
             CustomAnalytics::logNotificationOpened("Click");
-            // The platform's opener gets the value as one argument; no shell reads it.
-            engine::Platform::OpenURL(value);
+            OpenLink(value);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/TextCipher.h"
 #include "engine/platform/Fetch.h"
+#include "engine/platform/PictureFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
@@ -36,6 +37,12 @@ struct FileRoutines {
         co_await fetch;
         if (!fetch.error().empty()) {
             engine::Log::Info("filenotfound" + fetch.error());
+            co_return;
+        }
+        // A picture that does not decode whole is as good as missing: the target keeps its look.
+        if (const std::string problem = engine::PictureFile::Problem(fetch.bytes()); !problem.empty()) {
+            const std::string error = "unreadable picture " + fetch.localPath() + ": " + problem;
+            engine::Log::Info("filenotfound" + error);
             co_return;
         }
         std::shared_ptr<engine::Sprite> picture;

@@ -26,8 +26,9 @@ public:
     // returns nullopt when no address can be built.
     static std::optional<std::string> TryPictureAddress(const std::string& fileName);
 
-    // Fetches a picture and puts it on the target's image, which it enables; on failure writes
-    // "filenotfound" and the error text to the info log and the target keeps its look.
+    // Fetches a picture and puts it on the target's image, which it enables; when the fetch
+    // fails or the picture does not decode whole, writes "filenotfound" and the error text to
+    // the info log and the target keeps its look.
     // `placed` runs after a picture has been set.
     static engine::Routine LoadPicture(engine::Ref<engine::GameObject> target, std::string address,
                                        std::function<void()> placed = {});

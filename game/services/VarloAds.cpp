@@ -69,8 +69,10 @@ engine::Ref<VarloAds> VarloAds::Instance() {
 bool VarloAds::AdsRemoved() { return PlayerPrefManager::Instance()->IsAdsRemoved(); }
 
 std::string VarloAds::IconKey(const engine::GameObject& adIcon) {
+    // The object's identity alone: its path changes when it is moved, and a destroyed icon is
+    // taken out of its parent before its disable work asks for the hide.
     engine::ObjectId id = adIcon.Id();
-    return adIcon.Path() + "#" + std::to_string(id.index) + "." + std::to_string(id.generation);
+    return "#" + std::to_string(id.index) + "." + std::to_string(id.generation);
 }
 
 void VarloAds::Describe(engine::TypeBuilder<VarloAds>& t) {
@@ -169,7 +171,9 @@ void VarloAds::HideNativeAd() {
 
 void VarloAds::ShowAdIcon(engine::Ref<engine::GameObject> adIcon) {
     if (GateClosed()) return;
-    Protected([&] { sdk::Ads::ShowIcon(SceneIndex, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon)); });
+    Protected([&] {
+        sdk::Ads::ShowIcon(SceneIndex, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon), adIcon);
+    });
 }
 
 void VarloAds::HideAdIcon(engine::Ref<engine::GameObject> adIcon) {
@@ -179,7 +183,7 @@ void VarloAds::HideAdIcon(engine::Ref<engine::GameObject> adIcon) {
 
 void VarloAds::MoreAppsShowAdIcon(engine::Ref<engine::GameObject> adIcon, int placement) {
     if (GateClosed()) return;
-    Quiet([&] { sdk::Ads::ShowIcon(placement, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon)); });
+    Quiet([&] { sdk::Ads::ShowIcon(placement, engine::RectTransform::CanvasRect(*adIcon), IconKey(*adIcon), adIcon); });
 }
 
 void VarloAds::MoreAppsHideAdIcon(engine::Ref<engine::GameObject> adIcon, int placement) {

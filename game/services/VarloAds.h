@@ -75,7 +75,8 @@ public:
     void onNativeAdLoaded() {}
     void onNativeAdFailedToLoad() {}
 
-    // Returns the key under which the SDK files the icon ad of a UI element.
+    // Returns the key under which the SDK files the icon ad of a UI element: the same for the
+    // element's whole life, wherever it sits in the hierarchy.
     static std::string IconKey(const engine::GameObject& adIcon);
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/WebAddress.h"
 #include "sdk/ads/AdsClock.h"
 
 namespace sdk {
@@ -31,6 +32,14 @@ std::string EnvironmentOr(const char* name, std::string_view fallback) {
     return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
 }
 
+// An address setting: an http or https address from the environment, else the fallback.
+std::string WebAddressOr(const char* name, std::string_view fallback) {
+    std::string value = EnvironmentOr(name, fallback);
+    if (engine::WebAddress::IsWeb(value)) return value;
+    engine::Log::Error(std::string(name) + " is not an http or https address; using " + std::string(fallback));
+    return std::string(fallback);
+}
+
 struct AdsState {
     Ads::Screen screen;
     bool initialised = false;
@@ -45,8 +54,8 @@ struct AdsState {
 
     AdsState()
         : failing(Ads::ParseFailing(EnvironmentOr("ZELVORA_ADS_FAIL", ""))),
-          rateUsAddress(EnvironmentOr("ZELVORA_RATE_URL", kDefaultRateUsAddress)),
-          moreAppsAddress(EnvironmentOr("ZELVORA_MORE_APPS_URL", kDefaultMoreAppsAddress)) {}
+          rateUsAddress(WebAddressOr("ZELVORA_RATE_URL", kDefaultRateUsAddress)),
+          moreAppsAddress(WebAddressOr("ZELVORA_MORE_APPS_URL", kDefaultMoreAppsAddress)) {}
 };
 
 AdsState& State() {
@@ -164,13 +173,15 @@ void Ads::HideNative(int placement) {
     std::erase_if(State().screen.natives, [placement](const NativeAd& ad) { return ad.placement == placement; });
 }
 
-void Ads::ShowIcon(int placement, const engine::UiRect& rect, const std::string& key) {
+void Ads::ShowIcon(int placement, const engine::UiRect& rect, const std::string& key,
+                   engine::Ref<engine::GameObject> view) {
     Check("showIcon");
     Say("show icon", placement);
     auto& icons = State().screen.icons;
     std::erase_if(icons, [&key](const IconAd& ad) { return ad.key == key; });
     if (!Placeable("icon", placement, rect)) return;
-    icons.push_back({placement, rect, key});
+    bool hosted = view.Id() != engine::ObjectId{};
+    icons.push_back({placement, rect, key, view, hosted});
 }
 
 void Ads::HideIcon(int placement, const std::string& key) {
@@ -178,6 +189,16 @@ void Ads::HideIcon(int placement, const std::string& key) {
     Say("hide icon", placement);
     std::erase_if(State().screen.icons, [&](const IconAd& ad) {
         return key.empty() ? ad.placement == placement : ad.key == key;
+    });
+}
+
+void Ads::CloseViewsOf(const engine::Scene& scene) {
+    std::erase_if(State().screen.icons, [&scene](const IconAd& ad) {
+        if (!ad.hosted) return false;
+        const engine::GameObject* view = ad.view.Get();
+        if (view && view->scene() != &scene) return false;
+        Say("hide icon", ad.placement);
+        return true;
     });
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace sdk {
@@ -29,11 +30,14 @@ public:
         int placement = 0;
         engine::UiRect rect;
     };
-    // An icon ad placed over the UI element named by `key`.
+    // An icon ad placed over the UI element named by `key`. Its view belongs to the scene of
+    // `view`, the element it was placed over, and closes when that scene unloads.
     struct IconAd {
         int placement = 0;
         engine::UiRect rect;
         std::string key;
+        engine::Ref<engine::GameObject> view;
+        bool hosted = false;  // placed over a scene element, so `view` tells its scene
     };
     // What the SDK currently shows.
     struct Screen {
@@ -43,6 +47,10 @@ public:
         std::vector<NativeAd> natives;
         std::vector<IconAd> icons;
     };
+
+    // Where the banner strip sits in canvas space (1280x720, origin bottom-left): the middle
+    // of the bottom edge. Screens keep their controls out of it.
+    static constexpr engine::UiRect kBannerRect{320, 0, 640, 80};
 
     // How long an interstitial stays up unless closed, in unscaled seconds.
     static constexpr double kInterstitialSeconds = 5.0;
@@ -65,10 +73,16 @@ public:
     // Hides the native ad of a placement.
     static void HideNative(int placement);
     // Shows an icon ad of a placement over the UI element `key`, replacing that element's;
-    // a rectangle without area gives an error line and no ad.
-    static void ShowIcon(int placement, const engine::UiRect& rect, const std::string& key);
+    // a rectangle without area gives an error line and no ad. Given the element itself as
+    // `view`, the icon closes with the element's scene (CloseViewsOf).
+    static void ShowIcon(int placement, const engine::UiRect& rect, const std::string& key,
+                         engine::Ref<engine::GameObject> view = {});
     // Hides the icon ad of `key`, or every icon ad of the placement when `key` is empty.
     static void HideIcon(int placement, const std::string& key = {});
+    // Closes the icon ads whose views belong to `scene` (or whose element is already gone), each
+    // with its "hide icon" line, as the platform removes a screen's views with the screen.
+    // Called by AdsClock when a scene unloads.
+    static void CloseViewsOf(const engine::Scene& scene);
     // Requests a rewarded video for a placement; it is ready at once.
     static void LoadRewarded(int placement);
     // True once a rewarded video of the placement is loaded and not yet shown.
@@ -76,9 +90,9 @@ public:
     // Plays the rewarded video of a placement, using up the loaded one; the stand-in always
     // has one to play. After kRewardedSeconds it sends "onRewardedVideoAdCompleted".
     static void ShowRewarded(int placement);
-    // Returns the game's store page (ZELVORA_RATE_URL overrides it).
+    // Returns the game's store page (ZELVORA_RATE_URL overrides it with an http or https address).
     static std::string RateUsAddress();
-    // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it).
+    // Returns the developer's store page (ZELVORA_MORE_APPS_URL overrides it likewise).
     static std::string MoreAppsAddress();
 
     // Makes `host` the object that receives the ad events, and installs the clock.

@@ -6,4 +6,6 @@ namespace sdk {
 
 void AdsClock::Animate(float /*deltaTime*/, float unscaledDeltaTime) { Ads::Advance(unscaledDeltaTime); }
 
+void AdsClock::SceneUnloading(engine::Scene& scene) { Ads::CloseViewsOf(scene); }
+
 }  // namespace sdk

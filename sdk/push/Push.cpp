@@ -1,7 +1,12 @@
 #include "sdk/push/Push.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -80,6 +85,43 @@ std::string MakeToken() {
     return token;
 }
 
+// Reads an inbox file without following a symbolic link: anyone who can write the folder
+// could otherwise point a message at any file this program may read.
+std::optional<std::string> ReadInboxFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ELOOP ? "the push message " + path + " is a symbolic link; it is not read"
+                               : "cannot read the push message " + path;
+        return std::nullopt;
+    }
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read the push message " + path;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxMessageBytes) {
+        error = "the push message " + path + " is too large";
+    } else {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMaxMessageBytes) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (got < 0) error = "cannot read the push message " + path;
+        if (text.size() > kMaxMessageBytes) error = "the push message " + path + " is too large";
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<PushMessage> LoadInboxFile(const std::string& path, std::string& error) {
+    std::optional<std::string> text = ReadInboxFile(path, error);
+    if (!text) return std::nullopt;
+    std::optional<PushMessage> message = Push::ParseMessage(*text, error);
+    if (!message) error = path + ": " + error;
+    return message;
+}
+
 void Deliver(const PushMessage& message) {
     engine::Log::Info("push: message from " + message.from);
     // Copied, so that a handler may unsubscribe while it runs.
@@ -95,7 +137,8 @@ void ReadInbox() {
     if (!std::filesystem::is_directory(folder, code)) return;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
-        if (entry.path().extension() == ".json" && entry.is_regular_file(code) &&
+        // A symbolic link is taken too, so that reading refuses it with its error line.
+        if (entry.path().extension() == ".json" && (entry.is_symlink(code) || entry.is_regular_file(code)) &&
             !state.unreadable.contains(entry.path().string())) {
             files.push_back(entry.path());
         }
@@ -103,7 +146,7 @@ void ReadInbox() {
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::string error;
-        std::optional<PushMessage> message = Push::LoadMessageFile(file.string(), error);
+        std::optional<PushMessage> message = LoadInboxFile(file.string(), error);
         if (!std::filesystem::remove(file, code) || code) {
             engine::Log::Error("push: cannot remove the message file " + file.string());
             state.unreadable.insert(file.string());

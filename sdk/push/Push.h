@@ -46,7 +46,8 @@ struct MessageReceivedEventArgs {
 // check has passed, the service issues this installation's token ("push: token <t>") to the
 // token handlers and hands messages to the message handlers, also on the main thread.
 // Messages come from JSON files dropped into InboxFolder() (each file is removed once handed
-// out) and from Queue (the harness's --push). A message file is
+// out; a symbolic link is removed unread, with an error line) and from Queue (the harness's
+// --push). A message file is
 //   {"sender": "...", "data": {"key": "value", ...}, "opened": true}
 // Before the check has passed, messages wait; after a failed check none is ever handed out.
 class Push {

@@ -175,6 +175,25 @@ TEST_F(AdsTest, TheEnvironmentSetsFailuresAndAddresses) {
     EXPECT_NE(Ads::RateUsAddress(), "https://example.org/rate");
 }
 
+TEST_F(AdsTest, AnAddressSettingThatIsNotAWebAddressFallsBackWithAnErrorLine) {
+    const std::string defaultRate = Ads::RateUsAddress(), defaultMore = Ads::MoreAppsAddress();
+    for (const char* value : {"file:///etc/passwd", "javascript:alert(1)", "--help", "market://details?id=x"}) {
+        SCOPED_TRACE(value);
+        lines_.clear();
+        ::setenv("ZELVORA_RATE_URL", value, 1);
+        ::setenv("ZELVORA_MORE_APPS_URL", value, 1);
+        Ads::Reset();
+        ::unsetenv("ZELVORA_RATE_URL");
+        ::unsetenv("ZELVORA_MORE_APPS_URL");
+        EXPECT_EQ(Ads::RateUsAddress(), defaultRate);
+        EXPECT_EQ(Ads::MoreAppsAddress(), defaultMore);
+        EXPECT_EQ(lines_, (std::vector<std::string>{
+                              "error ZELVORA_RATE_URL is not an http or https address; using " + defaultRate,
+                              "error ZELVORA_MORE_APPS_URL is not an http or https address; using " + defaultMore}));
+    }
+    Ads::Reset();
+}
+
 TEST_F(AdsTest, TheScreenHoldsWhatIsShownUntilItIsHidden) {
     Ads::ShowBanner(3);
     Ads::ShowBanner(5);
@@ -265,6 +284,25 @@ TEST_F(AdsTest, EventsForAHostThatIsGoneAreDropped) {
     RunPausedFrames(12, 0.25);
     EXPECT_EQ(Ads::Host(), nullptr);
     EXPECT_EQ(lines_, std::vector<std::string>{"info ads: rewarded completed 0"});
+}
+
+TEST_F(AdsTest, IconViewsCloseWithTheSceneOfTheirElement) {
+    engine::GameObject& inScene = engine::GameObject::Create("Icon");
+    engine::GameObject& kept = engine::GameObject::Create("KeptIcon");
+    engine::DontDestroyOnLoad(kept);
+    Ads::ShowIcon(4, kRect, "scene", engine::Ref<engine::GameObject>(&inScene));
+    Ads::ShowIcon(5, kRect, "kept", engine::Ref<engine::GameObject>(&kept));
+    Ads::ShowIcon(6, kRect, "no element");
+    lines_.clear();
+
+    ASSERT_TRUE(engine_->scenes().LoadFileNow(scenePath_.string()));
+
+    // The platform takes the scene's view away; an element kept across loads, or none, keeps its icon.
+    EXPECT_EQ(lines_, std::vector<std::string>{"info ads: hide icon 4"});
+    const Ads::Screen& screen = Ads::OnScreen();
+    ASSERT_EQ(screen.icons.size(), 2u);
+    EXPECT_EQ(screen.icons[0].key, "kept");
+    EXPECT_EQ(screen.icons[1].key, "no element");
 }
 
 }  // namespace

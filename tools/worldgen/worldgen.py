@@ -480,6 +480,27 @@ def truck_body(ground, upper=True):
     return parts
 
 
+def sticker_sprites(number, node=None, path=""):
+    """The paths, under car model `number`, of its sticker sprites, read from the car prefab the
+    garage generator writes (so the two generators never disagree on the sticker designs)."""
+    if node is None:
+        node = json.loads((ASSETS / CAR_PREFAB.format(number)).read_text())["object"]
+    found = []
+    for child in node.get("children", []):
+        child_path = f"{path}/{child['name']}" if path else child["name"]
+        if any(c["type"] == "SpriteRenderer" for c in child.get("components", [])):
+            found.append(child_path)
+        found += sticker_sprites(number, child, child_path)
+    return found
+
+
+def sticker_tint(number):
+    """What lets a dressed model's sticker sprites take the look slot's sticker colour: the holder
+    the slot component fills on the model, and a tint on each sprite that reads it when it shows."""
+    overrides = [{"path": p, "components": [comp("AssignStickerColor")]} for p in sticker_sprites(number)]
+    return comp("GetStickerColor"), overrides
+
+
 def car_instance(number, name=None, position=(0, 0, 0), yaw=0.0, active=True, body=None, look=None, extra=()):
     """A garage car model; `body` recolours it (a generic prop), `look` dresses it from a slot."""
     node = {"prefab": CAR_PREFAB.format(number), "name": name or f"Car{number}"}
@@ -502,7 +523,9 @@ def car_instance(number, name=None, position=(0, 0, 0), yaw=0.0, active=True, bo
         for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR"):
             overrides.append({"path": f"Chassis/Wheels/{w}/Tyre", "component": "MeshRenderer",
                               "fields": {"materials": [f"materials/cars/Car{number}{tyres[material_set]}.json"]}})
-        node["components"] = [comp(kind, id=number)]
+        holder, tints = sticker_tint(number)
+        node["components"] = [comp(kind, id=number), holder]
+        overrides += tints
     if overrides:
         node["overrides"] = overrides
     if extra:
@@ -578,7 +601,9 @@ def player_car(number):
              comp("SpecsModel1", enabled=False, id=number),
              comp("SpecsModel2", enabled=False, id=number),
              comp("ParticlesOnOff")]
-    node = car_instance(number, active=False, extra=extra)
+    holder, tints = sticker_tint(number)
+    node = car_instance(number, active=False, extra=extra + [holder])
+    node["overrides"] = node.get("overrides", []) + tints
     node["children"] = [
         obj("Particles", [comp("ParticleSystem", emissionRate=12, startSpeed=1.2, startSize=0.15, endSize=0.6,
                                startColor=[0.4, 0.4, 0.4, 0.45], endColor=[0.5, 0.5, 0.5, 0])],
@@ -997,6 +1022,11 @@ def driving_control(name, caption, at, anchor, size=(150, 150)):
                glow + [label(caption, 34, size, color=[0.1, 0.1, 0.12, 1])])
 
 
+# The steering buttons and the brake reach in towards the middle of the bottom edge, where the ad
+# banner strip (80 high) sits: they stand clear above it.
+PEDAL_ROW_Y = 160
+
+
 def hud(world):
     ads = world["ads"]
     panels = ads["panels"]
@@ -1005,9 +1035,9 @@ def hud(world):
     slider_glow, slider_noise = noise("/Canvas/LifterSlider")
     controls = obj("ControlBt", [stretch()], [
         driving_control("Gas", "GAS", (-110, 130), (1, 0)),
-        driving_control("Brake", "BRAKE", (-290, 110), (1, 0), (140, 140)),
-        driving_control("Right", ">", (290, 110), (0, 0), (140, 140)),
-        driving_control("Left", "<", (110, 110), (0, 0), (140, 140)),
+        driving_control("Brake", "BRAKE", (-290, PEDAL_ROW_Y), (1, 0), (140, 140)),
+        driving_control("Right", ">", (290, PEDAL_ROW_Y), (0, 0), (140, 140)),
+        driving_control("Left", "<", (110, PEDAL_ROW_Y), (0, 0), (140, 140)),
         button("ChangeCameraButton", "CAM", (100, 100), (-70, -200), [], BLUE, (1, 1),
                extra=[comp("CameraChangeControl")]),
         button("Respawn", "RESET", (110, 70), (-70, -300), [call("Respawn")], BLUE, (1, 1), font=24)])

@@ -112,6 +112,10 @@ TEST(Base64Test, DecodesOnlyStrictBase64) {
         {"", true, ""},          {"Zg==", true, "f"},   {"Zm8=", true, "fo"},    {"Zm9v", true, "foo"},
         {"Zm9vYmFy", true, "foobar"}, {"Zm9", false, ""}, {"Z===", false, ""},   {"Zg=a", false, ""},
         {"Zm-v", false, ""},     {"Zm9v\n", true, "foo"},
+        // The bits after the last byte must be zero: one text per byte sequence.
+        {"JDI=", true, "$2"},    {"JDJ=", false, ""},   {"JDL=", false, ""},     {"Zh==", false, ""},
+        {"Zw==", true, "g"},     {"Zx==", false, ""},   {"Z/==", false, ""},     {"//8=", true, "\xff\xff"},
+        {"//9=", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

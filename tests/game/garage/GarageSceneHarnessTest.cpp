@@ -130,6 +130,19 @@ TEST_F(GarageSceneHarnessTest, TheMenuButtonsDressTheCarThroughTheirTaps) {
     EXPECT_EQ(run.dump["flags"]["fromTyre"], false);
 }
 
+TEST_F(GarageSceneHarnessTest, AScriptedDragOverTheGarageTurnsTheViewFromTheTyreView) {
+    RunResult run = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/TyresButton"},
+                            {"at": 2.0, "drag": {"path": "/Canvas/Content/TouchPad", "dx": 120, "dy": 40}}])",
+                        {"--scene", "CarSelection", "--seconds", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    // The tyre view's yaw 12 and tilt -15, then 120 px right and 40 px up at 0.1 axis units a
+    // pixel and 1.5 degrees a unit.
+    nlohmann::json rig = DumpFields(run.dump, "/FreeLook", "FreeLookCam");
+    EXPECT_NEAR(rig["lookAngle"].get<double>(), 30, 1e-3);
+    EXPECT_NEAR(rig["tiltAngle"].get<double>(), -21, 1e-3);
+}
+
 TEST_F(GarageSceneHarnessTest, SelectingCarOneShowsTheShowcaseTheBarAndThenLoadsTheGameplay) {
     RunResult early = Run(R"([{"at": 0.5, "tap": "/Canvas/Content/Select"}])",
                           {"--scene", "CarSelection", "--seconds", "12"});

@@ -262,4 +262,20 @@ TEST_F(MenuScenesHarnessTest, TheListOpensOnThePageOfTheCurrentLevelAndBackRetur
     EXPECT_EQ(Dump()["activeScene"], "MainMenuoz");
 }
 
+TEST_F(MenuScenesHarnessTest, BackWhileALevelLoadsReturnsToTheMenuAndTheLoadNeverComes) {
+    // Level 1 is chosen at 5 s, so its scene would load 10 s later; back is tapped during the bar.
+    RunResult run = Run(Script({Tap(5.0, std::string(kLevels) + "Level1"), Tap(8.0, "/Canvas/Loading/Back")}),
+                        {"--scene", "LevelSelectionoz", "--seconds", "17", "--dump-at",
+                         "7.5=" + Path("loading.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("error "), std::string::npos) << run.log;
+    const nlohmann::json loading = Dump("loading.json");
+    EXPECT_FALSE(DumpActiveSelf(loading, "/Canvas/LevelSelection"));
+    EXPECT_TRUE(DumpActiveSelf(loading, "/Canvas/Loading"));
+    EXPECT_NE(run.log.find("info analytics: level_started_Level_Back_\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.out.find("CurrentLevel int 1\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Dump()["activeScene"], "MainMenuoz");
+    EXPECT_EQ(Count(run.log, "info analytics: level_started_Select_Level_"), 1u) << run.log;
+}
+
 }  // namespace

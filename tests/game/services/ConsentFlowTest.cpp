@@ -172,6 +172,43 @@ TEST_F(ConsentFlowTest, AMissingFirstPictureLeavesTheScreenAsAuthored) {
     EXPECT_TRUE(ImageOf("/Canvas/Tick").sprite);  // the others still load
 }
 
+TEST_F(ConsentFlowTest, APictureCutShortIsUnreadableAndTheScreenStaysAsAuthored) {
+    struct Case {
+        const char* name;
+        std::size_t keep;  // bytes kept of the first consent picture
+    };
+    const std::uintmax_t whole = fs::file_size(PicturePath("ConsentS1.jpg"));
+    const Case cases[] = {{"header only", 177}, {"half", whole / 2}, {"without its end marker", whole - 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(fs::path(ZELVORA_SOURCE_ASSETS) / "streaming" / "ZelvoraConsentS1.jpg", PicturePath("ConsentS1.jpg"),
+                      fs::copy_options::overwrite_existing);
+        fs::resize_file(PicturePath("ConsentS1.jpg"), c.keep);
+        lines.clear();
+        StartFirstScene();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("info filenotfoundunreadable picture " + PicturePath("ConsentS1.jpg") + ": ", 0) == 0;
+        })) << testing::PrintToString(lines);
+        EXPECT_FALSE(ImageOf("/Canvas/Untick").enabled());
+        EXPECT_FALSE(ImageOf("/Canvas/Untick").sprite);
+        EXPECT_TRUE(ImageOf("/Canvas/Tick").sprite);  // the others still load
+        EXPECT_TRUE(ImageOf("/Canvas/Splash").sprite);
+    }
+}
+
+TEST_F(ConsentFlowTest, ASplashPictureCutShortLeavesTheLoadingScreenAsAuthored) {
+    StartFirstScene();
+    fs::resize_file(PicturePath("UserSplash.jpg"), 177);
+    lines.clear();
+    Object("/Canvas").GetComponent<PrivacyTextGetter>()->onloadprivacycontent();
+    RunFrames(1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind("info filenotfoundunreadable picture " + PicturePath("UserSplash.jpg") + ": ", 0) == 0;
+    })) << testing::PrintToString(lines);
+    EXPECT_FALSE(ImageOf("/Canvas/Loading").enabled());
+    EXPECT_FALSE(ImageOf("/Canvas/Loading").sprite);
+}
+
 TEST_F(ConsentFlowTest, APrefixWithASeparatorReachesNoFileOutsideTheFolder) {
     LoadScene(R"({"scene": "Evil", "objects": [{"name": "Ids", "components": [{"type": "GameId", "fields": {"gameid": "../abc"}}]}]})");
     EXPECT_THROW(StreamingAssetFiles::Path("UserContent.txt"), std::runtime_error);

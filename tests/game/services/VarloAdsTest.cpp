@@ -166,6 +166,38 @@ TEST_F(VarloAdsTest, NativeAndIconAdsCoverTheirElementsCanvasRect) {
     EXPECT_TRUE(screen.icons.empty());
 }
 
+// An icon placeholder inside a panel, and a second panel it may be moved to.
+constexpr const char* kIconScene = R"({"scene": "Ads", "objects": [
+  {"name": "Services", "components": [{"type": "VarloAds"}, {"type": "PlayerPrefManager"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Panel", "children": [
+      {"name": "Icon", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [80, 80]}},
+                                      {"type": "VarloIconAd", "fields": {"sceneIndex": 3}}]}]},
+    {"name": "Other"}]}]})";
+
+TEST_F(VarloAdsTest, AnIconAdIsRemovedByItsElementWhereverTheElementWent) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject& icon, engine::GameObject& other)> move;
+    };
+    const Case cases[] = {
+        {"moved to another panel", [](engine::GameObject& icon, engine::GameObject& other) { icon.SetParent(&other); }},
+        {"moved to the scene root", [](engine::GameObject& icon, engine::GameObject&) { icon.SetParent(nullptr); }},
+        // Its placeholder asks for the hide while the engine takes it out of the scene.
+        {"destroyed", [](engine::GameObject& icon, engine::GameObject&) { engine::Destroy(icon); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartScene(kIconScene);
+        engine::GameObject& icon = Object("/Canvas/Panel/Icon");
+        ASSERT_EQ(sdk::Ads::OnScreen().icons.size(), 1u);
+        c.move(icon, Object("/Canvas/Other"));
+        RunFrames(1);
+        if (engine::GameObject* still = engine::GameObject::Find("Icon")) Facade().HideAdIcon(still);
+        EXPECT_TRUE(sdk::Ads::OnScreen().icons.empty());
+    }
+}
+
 TEST_F(VarloAdsTest, AnSdkFailureIsLoggedAndEndsOnlyTheRestOfItsBlock) {
     StartScene();
     VarloAds& ads = Facade();

@@ -34,7 +34,7 @@ protected:
         std::vector<std::string> found;
         for (std::size_t i = from; i < lines.size(); ++i) {
             if (lines[i].rfind("error Received", 0) == 0 || lines[i].rfind("info analytics: ", 0) == 0 ||
-                lines[i].rfind("info open address: ", 0) == 0) {
+                lines[i].rfind("info open address: ", 0) == 0 || lines[i].rfind("error push: not opening", 0) == 0) {
                 found.push_back(lines[i]);
             }
         }
@@ -53,14 +53,29 @@ TEST_F(PushTest, MessagesAreHandledAsTheirNotificationSays) {
     };
     const Case cases[] = {
         {"tapped, two values",
-         {"sender-1", {{"link", "https://example.com/a"}, {"store", "market://details?id=x"}}, true},
+         {"sender-1", {{"link", "https://example.com/a"}, {"other", "http://example.com/c"}}, true},
          {"error Received a new message from: sender-1",
-          "error Received a new message Data Value: [https://example.com/a, market://details?id=x]",
+          "error Received a new message Data Value: [https://example.com/a, http://example.com/c]",
           "info analytics: Open_Notification_Opened",
           "error Received a new message Data Value: https://example.com/a", "info analytics: Open_Click",
           "info open address: https://example.com/a",
+          "error Received a new message Data Value: http://example.com/c", "info analytics: Open_Click",
+          "info open address: http://example.com/c"}},
+        {"tapped, values that are not web addresses",
+         {"sender-4", {{"a", "file:///etc/passwd"}, {"b", "javascript:alert(1)"}, {"c", "--help"},
+                       {"d", "market://details?id=x"}}, true},
+         {"error Received a new message from: sender-4",
+          "error Received a new message Data Value: [file:///etc/passwd, javascript:alert(1), --help, "
+          "market://details?id=x]",
+          "info analytics: Open_Notification_Opened",
+          "error Received a new message Data Value: file:///etc/passwd", "info analytics: Open_Click",
+          "error push: not opening \"file:///etc/passwd\": only http and https addresses are opened",
+          "error Received a new message Data Value: javascript:alert(1)", "info analytics: Open_Click",
+          "error push: not opening \"javascript:alert(1)\": only http and https addresses are opened",
+          "error Received a new message Data Value: --help", "info analytics: Open_Click",
+          "error push: not opening \"--help\": only http and https addresses are opened",
           "error Received a new message Data Value: market://details?id=x", "info analytics: Open_Click",
-          "info open address: market://details?id=x"}},
+          "error push: not opening \"market://details?id=x\": only http and https addresses are opened"}},
         {"received while running",
          {"sender-2", {{"link", "https://example.com/b"}}, false},
          {"error Received a new message from: sender-2", "error Received a new message Data Value: [https://example.com/b]",
@@ -103,6 +118,26 @@ TEST_F(PushTest, FilesDroppedInTheInboxAreHandledInOrderAndRemoved) {
         return line.find("error push: ") == 0 && line.find("c.json") != std::string::npos;
     }));
     EXPECT_TRUE(fs::is_empty(sdk::Push::InboxFolder()));
+}
+
+TEST_F(PushTest, ASymbolicLinkInTheInboxIsRefusedUnreadAndRemoved) {
+    LoadScene(kScene);
+    RunFrames(2);
+    fs::create_directories(sdk::Push::InboxFolder());
+    const fs::path outside = DataFolder() / "outside.json";
+    std::ofstream(outside) << R"({"sender": "linked", "data": {"link": "https://example.com/l"}, "opened": true})";
+    const std::string link = sdk::Push::InboxFolder() + "link.json";
+    fs::create_symlink(outside, link);
+    std::size_t from = lines.size();
+    RunFrames(30);
+    EXPECT_EQ(Since(from), LineList{});
+    std::vector<std::string> errors;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].rfind("error ", 0) == 0) errors.push_back(lines[i]);
+    }
+    EXPECT_EQ(errors, LineList{"error push: the push message " + link + " is a symbolic link; it is not read"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::exists(outside));
 }
 
 TEST_F(PushTest, AFailedCheckHandlesNoTokenAndNoMessage) {
