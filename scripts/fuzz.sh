@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the "fuzz" preset, clang) and runs each for a bounded time:
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      (default: 60 s, every target)
-# First every saved crash input of tests/fuzz/regressions/<target>/ is replayed once; then the
-# target runs from its seed corpus with its dictionary. New inputs it finds stay in
-# build-fuzz/corpus/<target>/ (so longer runs build on earlier ones); a crash is written to
-# build-fuzz/artifacts/<target>/ and ends the script with a failure. FUZZ_JOBS=N runs N targets at
-# once (default 1); FUZZ_SEED sets libFuzzer's seed (default 1, for repeatable short runs).
+#   scripts/fuzz.sh [SECONDS] [TARGET...]          (default: 60 s, every target)
+#   scripts/fuzz.sh --merge [TARGET...]            minimise the committed seed corpora
+# A run starts from the committed corpus tests/fuzz/corpus/<target>/ (seeds, and the inputs of
+# past crashes, which are run first of all) with the dictionary tests/fuzz/dict/<target>.dict.
+# New inputs it finds stay in build-fuzz/corpus/<target>/, so longer runs build on earlier
+# ones; a crash input is written to build-fuzz/artifacts/<target>/ and fails the script.
+#   FUZZ_JOBS=N        runs N targets at once (default 1)
+#   FUZZ_SEED=N        libFuzzer's seed (default 1, for repeatable short runs)
+#   FUZZ_KEEP_GOING=1  goes on after a crash (libFuzzer's fork mode) to collect them all
+# --merge keeps, of the committed corpus and what runs found, only the inputs that add
+# coverage, and keeps every crash input ("regression-*") as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 all_targets=(scene_loader prefab_loader scene_run input_script text_cipher push_message saved_time options)
+mode=run
 seconds=60
-if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
+if [[ ${1:-} == --merge ]]; then
+  mode=merge
+  shift
+elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
@@ -29,48 +38,63 @@ scripts/setup.sh fuzz
 
 bin=build-fuzz/fuzz
 results=build-fuzz/fuzz-results
-rm -rf "$results"
 mkdir -p "$results"
 
-# Replays the saved crash inputs of a target; fails on the first that still crashes.
-replay() {
-  local target=$1
-  shopt -s nullglob
-  local inputs=(tests/fuzz/regressions/"$target"/*)
-  shopt -u nullglob
-  ((${#inputs[@]})) || return 0
-  if ! "$bin/zelvora_fuzz_$target" -rss_limit_mb=2048 -timeout=30 "${inputs[@]}" >"$results/$target.replay.log" 2>&1; then
-    echo "fuzz: $target: a saved crash input crashes again; see $results/$target.replay.log" >&2
-    return 1
-  fi
-  echo "fuzz: $target: ${#inputs[@]} saved crash inputs replayed"
+# The number of inputs a finished run executed, from libFuzzer's final statistics (or, in
+# fork mode, from its last progress line).
+executions() {
+  local log=$1 runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  [[ -n $runs ]] || runs=$(sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+  echo "${runs:-?}"
 }
 
-# Runs one target for the given time from its seed corpus and what earlier runs found.
+# Runs one target for the given time.
 run() {
   local target=$1
-  local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target
+  local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target log=$results/$target.log
+  rm -rf "$artifacts"
   mkdir -p "$corpus" "$artifacts"
-  replay "$target" || return 1
+  local extra=()
+  [[ ${FUZZ_KEEP_GOING:-0} == 1 ]] && extra=(-fork=1 -ignore_crashes=1)
   local status=0
   "$bin/zelvora_fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" -dict="tests/fuzz/dict/$target.dict" \
     -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -seed="${FUZZ_SEED:-1}" \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 >"$results/$target.log" 2>&1 || status=$?
-  local runs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$results/$target.log" | tail -1)
-  if ((status != 0)); then
-    echo "fuzz: $target: CRASH after ${runs:-?} executions; input in $artifacts/, log $results/$target.log" >&2
-    echo "fuzz: keep the input as tests/fuzz/regressions/$target/<name> once its cause is fixed" >&2
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "${extra[@]}" >"$log" 2>&1 || status=$?
+  local runs crashes
+  runs=$(executions "$log")
+  crashes=$(find "$artifacts" -type f | wc -l)
+  if ((status != 0 || crashes != 0)); then
+    echo "fuzz: $target: $crashes crash input(s) after $runs executions in $artifacts/, log $log" >&2
+    echo "fuzz: once fixed, keep each as tests/fuzz/corpus/$target/regression-<what>" >&2
     return 1
   fi
-  echo "fuzz: $target: ${runs:-?} executions in $seconds s, no crash"
+  echo "fuzz: $target: $runs executions in $seconds s, no crash"
+}
+
+# Minimises the committed corpus of one target into the inputs that add coverage.
+merge() {
+  local target=$1
+  local committed=tests/fuzz/corpus/$target found=build-fuzz/corpus/$target merged=build-fuzz/merged/$target
+  rm -rf "$merged"
+  mkdir -p "$merged" "$found"
+  # The crash inputs stay whatever they add: they are the regression cases.
+  local seeds=build-fuzz/merged/$target.seeds
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  find "$committed" -type f ! -name 'regression-*' -exec cp {} "$seeds/" \;
+  "$bin/zelvora_fuzz_$target" -merge=1 -rss_limit_mb=2048 -timeout=30 "$merged" "$seeds" "$found" \
+    >"$results/$target.merge.log" 2>&1
+  find "$committed" -type f ! -name 'regression-*' -delete
+  cp "$merged"/* "$committed/"
+  echo "fuzz: $target: $(find "$committed" -type f | wc -l) inputs, $(du -sk "$committed" | cut -f1) KiB"
 }
 
 failed=0
 jobs=${FUZZ_JOBS:-1}
 pids=()
 for target in "${targets[@]}"; do
-  run "$target" &
+  "$mode" "$target" &
   pids+=($!)
   if ((${#pids[@]} >= jobs)); then
     wait "${pids[0]}" || failed=1

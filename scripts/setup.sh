@@ -15,10 +15,11 @@ PACKAGES=(
   fonts-dejavu-core python3-pil sox
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
-# The clang builds; the fuzz targets also need clang's libFuzzer and sanitizer runtimes.
-if [[ $preset == clang || $preset == fuzz ]]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+# The clang build needs clang; the fuzz targets also its libFuzzer and sanitizer runtimes.
+case $preset in
+  clang) PACKAGES+=(clang) ;;
+  fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+esac
 
 missing=()
 for package in "${PACKAGES[@]}"; do

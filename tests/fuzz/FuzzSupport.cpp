@@ -20,7 +20,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
@@ -94,7 +93,6 @@ HeadlessGame::HeadlessGame(std::unique_ptr<engine::EngineSystem> inputSource) {
     engine::Platform::SetClockStart(kClockStart);
     engine::Random::Seed(kSeed);
     engine::Input::Reset();
-    engine::Time::SetTimeScale(1);
     sdk::Ads::Reset();
     sdk::Push::Reset();
     sdk::Analytics::SetFailing(false);
@@ -117,7 +115,6 @@ HeadlessGame::HeadlessGame(std::unique_ptr<engine::EngineSystem> inputSource) {
 
 HeadlessGame::~HeadlessGame() {
     engine_.reset();
-    engine::Time::SetTimeScale(1);
     engine::Prefs::Install(nullptr);
     store_.reset();
     if (engine::ObjectTable::LiveCount() != liveObjectsBefore_) Fail("engine objects outlived their engine");
