@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
@@ -25,6 +28,27 @@ struct PlatformState {
     double clockElapsed = 0;
     std::int64_t systemStartUnixNs = 0;
 };
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000LL;
+// The device clock counts nanoseconds in 64 bits: about 292 years either side of 1970. One
+// second is kept free for the nanosecond field of a start.
+constexpr std::int64_t kClockLimitSeconds = std::numeric_limits<std::int64_t>::max() / kNanosecondsPerSecond - 1;
+
+// start + offset nanoseconds, held at the ends of the 64-bit range; an offset that is not a
+// number counts as none.
+std::int64_t SaturatingAdd(std::int64_t start, double offset) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    if (std::isnan(offset)) return start;
+    // 2^63: an offset this long runs past either end from any start.
+    constexpr double kWholeRange = 9223372036854775808.0;
+    if (offset >= kWholeRange) return kMax;
+    if (offset <= -kWholeRange) return kMin;
+    const auto whole = static_cast<std::int64_t>(offset);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(start, whole, &sum)) return whole > 0 ? kMax : kMin;
+    return sum;
+}
 
 PlatformState& State() {
     static PlatformState state;
@@ -115,7 +139,8 @@ void Platform::SetKind(PlatformKind kind) { State().kind = kind; }
 void Platform::SetClockStart(const LocalDateTime& start) {
     PlatformState& state = State();
     state.clockSet = true;
-    state.clockStartUnixNs = LocalToUnixSeconds(start) * 1'000'000'000LL + start.nanosecond;
+    const std::int64_t seconds = std::clamp(LocalToUnixSeconds(start), -kClockLimitSeconds, kClockLimitSeconds);
+    state.clockStartUnixNs = seconds * kNanosecondsPerSecond + start.nanosecond;
     state.clockElapsed = 0;
 }
 
@@ -124,7 +149,7 @@ void Platform::AdvanceClock(double seconds) { State().clockElapsed += seconds; }
 std::int64_t Platform::NowUnixNanoseconds() {
     PlatformState& state = State();
     if (!state.clockSet) return SystemUnixNanoseconds();
-    return state.clockStartUnixNs + static_cast<std::int64_t>(state.clockElapsed * 1e9);
+    return SaturatingAdd(state.clockStartUnixNs, state.clockElapsed * 1e9);
 }
 
 LocalDateTime Platform::NowLocal() {
@@ -159,10 +184,13 @@ std::optional<LocalDateTime> Platform::ParseDateTime(const std::string& text) {
             return std::nullopt;
         }
     }
-    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour > 23 || out.minute > 59 ||
-        out.second > 60 || out.year < 1) {
+    // "%2d" also reads a sign, so "-1" passes the field scan.
+    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour < 0 || out.hour > 23 ||
+        out.minute < 0 || out.minute > 59 || out.second < 0 || out.second > 60 || out.year < 1) {
         return std::nullopt;
     }
+    const std::int64_t seconds = LocalToUnixSeconds(out);
+    if (seconds < -kClockLimitSeconds || seconds > kClockLimitSeconds) return std::nullopt;
     return out;
 }
 

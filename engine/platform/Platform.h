@@ -47,7 +47,8 @@ public:
     static void SetKind(PlatformKind kind);
 
     // Starts the device clock at a local date-time (the --clock option); without it the
-    // clock is the system clock.
+    // clock is the system clock. The clock spans about the years 1678 to 2261: a start
+    // outside is held at the nearer end, and so is a clock run past one.
     static void SetClockStart(const LocalDateTime& start);
     // Advances the device clock by elapsed run time (called by the frame loop).
     static void AdvanceClock(double seconds);
@@ -57,7 +58,8 @@ public:
     static LocalDateTime NowLocal();
     // The local zone's offset from UTC, in seconds, at a Unix instant.
     static long UtcOffsetSeconds(std::int64_t unixSeconds);
-    // Parses "YYYY-MM-DDTHH:MM:SS" (seconds optional); nullopt when malformed.
+    // Parses "YYYY-MM-DDTHH:MM:SS" (seconds optional); nullopt when malformed or outside the
+    // device clock's span.
     static std::optional<LocalDateTime> ParseDateTime(const std::string& text);
     // Converts a local date-time to a Unix instant (seconds) with the TZ zone's rules.
     static std::int64_t LocalToUnixSeconds(const LocalDateTime& local);
