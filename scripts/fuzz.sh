@@ -9,8 +9,9 @@
 #   FUZZ_JOBS=N        runs N targets at once (default 1)
 #   FUZZ_SEED=N        libFuzzer's seed (default 1, for repeatable short runs)
 #   FUZZ_KEEP_GOING=1  goes on after a crash (libFuzzer's fork mode) to collect them all
-# --merge keeps, of the committed corpus and what runs found, only the inputs that add
-# coverage, and keeps every crash input ("regression-*") as it is.
+# --merge keeps, of the committed corpus and what runs found, only the inputs that reach code
+# edges no other input reaches (hit counts aside, which keeps the corpus small), and keeps every
+# crash input ("regression-*") as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -83,7 +84,7 @@ merge() {
   rm -rf "$seeds"
   mkdir -p "$seeds"
   find "$committed" -type f ! -name 'regression-*' -exec cp {} "$seeds/" \;
-  "$bin/zelvora_fuzz_$target" -merge=1 -rss_limit_mb=2048 -timeout=30 "$merged" "$seeds" "$found" \
+  "$bin/zelvora_fuzz_$target" -merge=1 -use_counters=0 -rss_limit_mb=2048 -timeout=30 "$merged" "$seeds" "$found" \
     >"$results/$target.merge.log" 2>&1
   find "$committed" -type f ! -name 'regression-*' -delete
   cp "$merged"/* "$committed/"
