@@ -18,6 +18,7 @@
 #include "app/Presentation.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
@@ -29,6 +30,7 @@
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -91,6 +93,28 @@ FirstScene ResolveFirstScene(const std::string& requested, const engine::SceneMa
     return first;
 }
 
+// The desktop knows the game by these: the window class the desktop entry's StartupWMClass
+// names, the Wayland application id the entry's file is named after, and the icon.
+constexpr const char* kWindowClass = "zelvora";
+constexpr const char* kApplicationId = "io.github.zelvora.zelvora";
+constexpr const char* kWindowIcon = "icons/hicolor/256x256/apps/io.github.zelvora.zelvora.png";
+constexpr int kRunLogsKept = 5;
+
+// A windowed run started without --log-file keeps its log where the player can find it
+// ($XDG_STATE_HOME/zelvora). Headless runs (tests, the demo driver) keep none, so that they
+// leave nothing behind. Not keeping one is no reason to stop the game.
+void OpenRunLog() {
+    std::optional<std::filesystem::path> folder = engine::RunLogs::StateFolder("zelvora");
+    if (!folder) return;
+    std::string reason;
+    std::optional<std::filesystem::path> path = engine::RunLogs::Rotate(*folder, "zelvora", kRunLogsKept, reason);
+    if (!path) {
+        std::fprintf(stderr, "zelvora: no log of this run is kept: %s\n", reason.c_str());
+    } else if (!engine::Log::OpenFile(path->string())) {
+        std::fprintf(stderr, "zelvora: no log of this run is kept: cannot write %s\n", path->c_str());
+    }
+}
+
 void PrintPrefs() {
     for (const engine::PreferenceStore::Entry& entry : engine::Prefs::Store().All()) {
         if (entry.isText) std::printf("%s text %s\n", entry.key.c_str(), entry.textValue.c_str());
@@ -129,6 +153,7 @@ private:
         if (!options_.logFile.empty() && !engine::Log::OpenFile(options_.logFile)) {
             return UsageError("cannot write the log file " + options_.logFile);
         }
+        if (options_.logFile.empty() && !options_.headless) OpenRunLog();
         if (!options_.untilLog.empty()) {
             untilLogListener_ = engine::Log::AddListener([this](engine::LogLevel, std::string_view text) {
                 for (const std::string& wanted : options_.untilLog) {
@@ -136,13 +161,11 @@ private:
                 }
             });
         }
+        // SIGTERM and SIGINT are ours (QuitSignals), headless or windowed alike.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return UsageError(std::string("SDL could not start: ") + SDL_GetError());
         engine::Platform::Configure(options_.headless, options_.dataFolder);
-        if (!options_.clock.empty()) {
-            auto start = engine::Platform::ParseDateTime(options_.clock);
-            if (!start) return UsageError("--clock needs a local date-time such as 2026-12-23T10:00:00, got \"" + options_.clock + "\"");
-            engine::Platform::SetClockStart(*start);
-        }
+        if (options_.clock) engine::Platform::SetClockStart(*options_.clock);
         engine::Random::Seed(options_.seed ? *options_.seed
                                            : static_cast<std::uint64_t>(engine::Platform::NowUnixNanoseconds()));
         std::string prefsPath = options_.prefsPath.empty() ? engine::Platform::DataFolder() + "prefs.sqlite" : options_.prefsPath;
@@ -175,9 +198,13 @@ private:
         if (!options_.inputPath.empty()) player_ = &engine.AddSystem(std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
         if (!options_.headless) {
+            // SDL reads these from the environment; a value the player set stays.
+            setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
             try {
                 window = &engine.AddSystem(std::make_unique<engine::WindowSystem>(options_.windowWidth, options_.windowHeight,
                                                                                   options_.fullscreen));
+                window->SetIcon(engine::Assets::Resolve(kWindowIcon));
             } catch (const std::exception& e) {
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
             }
@@ -217,6 +244,10 @@ private:
 
     bool ShouldStop(const engine::Engine& engine, long frames, double unscaledTime) const {
         if (engine.QuitRequested() || untilLogSeen_) return true;
+        if (int signal = QuitSignals::Requested()) {
+            engine::Log::Info(std::string("quit on signal ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+            return true;
+        }
         if (autoplay_ && autoplay_->Finished()) return true;
         if (options_.frames && frames >= *options_.frames) return true;
         if (options_.seconds && unscaledTime + kTimeEpsilon >= *options_.seconds) return true;
@@ -277,6 +308,7 @@ private:
     }
 
     const Options& options_;
+    QuitSignals quitSignals_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<Autoplay> autoplay_;
     std::vector<InputEvent> script_;

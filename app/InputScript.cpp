@@ -1,10 +1,13 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
@@ -25,6 +28,11 @@ std::string Describe(const InputEvent& event) {
     std::ostringstream text;
     text << "the event at " << event.at << " s";
     return text.str();
+}
+
+// True for a JSON number a float holds (a larger one would be undefined to convert).
+bool IsFloat(const Json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 std::string ParseEvent(const Json& entry, InputEvent& event) {
@@ -53,7 +61,7 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
         if (!drag.is_object() || !drag.contains("path") || !drag["path"].is_string()) return "\"drag\" needs a \"path\"";
         event.path = drag["path"].get<std::string>();
         for (const char* axis : {"dx", "dy"}) {
-            if (drag.contains(axis) && !drag[axis].is_number()) return std::string("\"") + axis + "\" must be a number";
+            if (drag.contains(axis) && !IsFloat(drag[axis])) return std::string("\"") + axis + "\" must be a number";
         }
         event.drag = {drag.value("dx", 0.0f), drag.value("dy", 0.0f)};
     }
@@ -62,7 +70,7 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
         event.kind = InputEvent::Kind::Slider;
         const Json& slider = entry["slider"];
         if (!slider.is_object() || !slider.contains("path") || !slider["path"].is_string() || !slider.contains("value") ||
-            !slider["value"].is_number()) {
+            !IsFloat(slider["value"])) {
             return "\"slider\" needs a \"path\" and a \"value\"";
         }
         event.path = slider["path"].get<std::string>();
@@ -102,13 +110,9 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
 
 ScriptParse ParseInputScript(const std::string& text) {
     ScriptParse result;
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        result.error = std::string("not valid JSON: ") + e.what();
-        return result;
-    }
+    std::optional<Json> parsed = engine::JsonReader::Parse(text, result.error);
+    if (!parsed) return result;
+    const Json& document = *parsed;
     if (!document.is_array()) {
         result.error = "an input script is a JSON array of events";
         return result;

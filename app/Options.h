@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace app {
 
 // The command line of the zelvora binary, parsed.
@@ -17,7 +19,7 @@ struct Options {
     std::string dataFolder;
     std::vector<std::pair<std::string, int>> setInts;
     std::vector<std::pair<std::string, std::string>> setTexts;
-    std::string clock;
+    std::optional<engine::LocalDateTime> clock;  // --clock: the device clock's start
     std::optional<long> frames;
     std::optional<double> seconds;
     std::vector<std::string> untilLog;

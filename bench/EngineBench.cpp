@@ -66,6 +66,40 @@ void BM_LoadScene5k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene5k)->Unit(benchmark::kMillisecond);
 
+// `chains` towers of objects as deep as a scene may nest, a component on every object.
+nlohmann::json NestedSceneOf(int chains) {
+    const int depth = engine::SceneLoader::kMaxObjectDepth;
+    nlohmann::json list = nlohmann::json::array();
+    for (int c = 0; c < chains; ++c) {
+        const std::string root = "/Tower" + std::to_string(c);
+        nlohmann::json object;
+        for (int level = depth - 1; level >= 0; --level) {
+            nlohmann::json above = {{"name", level == 0 ? root.substr(1) : "Level" + std::to_string(level)},
+                                    {"components", nlohmann::json::array({{{"type", "BenchEmptyUpdate"}}})}};
+            if (!object.is_null()) above["children"] = nlohmann::json::array({std::move(object)});
+            object = std::move(above);
+        }
+        list.push_back(std::move(object));
+    }
+    return {{"scene", "Bench"}, {"objects", list}};
+}
+
+// Loading towers of the deepest allowed nesting (items = objects): the time per object stays
+// the same as the towers multiply, and a deep object costs no more than a shallow one.
+void BM_LoadNestedScene(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    RegisterBenchTypes();
+    const int chains = static_cast<int>(state.range(0));
+    std::string path = WriteScene(NestedSceneOf(chains), "nested" + std::to_string(chains));
+    engine::Engine engine;
+    for (auto _ : state) {
+        bool loaded = engine.scenes().LoadFileNow(path);
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetItemsProcessed(state.iterations() * chains * engine::SceneLoader::kMaxObjectDepth);
+}
+BENCHMARK(BM_LoadNestedScene)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
 // A headless frame of an empty scene: the engine's fixed overhead per frame.
 void BM_EmptyFrame(benchmark::State& state) {
     engine::Log::SetStderr(false);

@@ -9,6 +9,14 @@ target_link_libraries(zelvora_engine PUBLIC OpenSSL::Crypto ${MCRYPT_LIBRARY})
 
 # The passphrase of the privacy texts. It lives only in this cache and in generated files of
 # the build tree; a fresh build tree picks its own random one unless it is given.
+# A build may instead take it from a file (Cipher_Passwords_FILE, as scripts/package.sh does),
+# which keeps it off command lines.
+if(Cipher_Passwords_FILE)
+  file(STRINGS ${Cipher_Passwords_FILE} zelvora_passphrase LIMIT_COUNT 1)
+  set(Cipher_Passwords "${zelvora_passphrase}" CACHE STRING "Passphrase of the enciphered privacy text (16 letters and digits)" FORCE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${Cipher_Passwords_FILE})
+  unset(zelvora_passphrase)
+endif()
 if(NOT DEFINED CACHE{Cipher_Passwords})
   string(RANDOM LENGTH 16 ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789" zelvora_passphrase)
   set(Cipher_Passwords "${zelvora_passphrase}" CACHE STRING "Passphrase of the enciphered privacy text (16 letters and digits)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones) and builds the
-# given CMake preset (default: "default"). Used by play.sh, test.sh and fuzz.sh.
+# given CMake preset (default: "default"). Used by play.sh, test.sh, package.sh and fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3-pil sox
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  librsvg2-bin desktop-file-utils appstream strace file dpkg-dev
 )
 # The clang build needs clang; the fuzz targets also its libFuzzer and sanitizer runtimes.
 case $preset in
@@ -43,5 +44,7 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# "packages": install the packages only (scripts/package.sh builds a tree of its own).
+[[ "$preset" == packages ]] && exit 0
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

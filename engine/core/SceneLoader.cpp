@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -20,16 +22,38 @@ const std::set<std::string> kOverrideKeys = {"path", "active", "name", "tag", "p
                                              "scale", "component", "fields", "components"};
 const std::set<std::string> kSceneKeys = {"scene", "objects", "description"};
 
+// Each level of objects takes two levels of JSON (the object and its "children" list); the
+// rest leaves room for field values.
+constexpr int kMaxFileJsonDepth = 4 * SceneLoader::kMaxObjectDepth;
+
 Json ParseFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneLoadError(path + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        throw SceneLoadError(path + ": not valid JSON: " + e.what());
+    std::string error;
+    std::optional<Json> document =
+        JsonReader::Parse(buffer.str(), error, {.maxDepth = kMaxFileJsonDepth, .comments = true});
+    if (!document) throw SceneLoadError(path + ": " + error);
+    return std::move(*document);
+}
+
+// Returns the absolute form of a path with "." and ".." taken out (no file is looked at).
+std::filesystem::path Normalised(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).lexically_normal();
+}
+
+// True when a normalised path names something below the asset folder.
+bool InsideAssetFolder(const std::filesystem::path& file) {
+    const std::filesystem::path root = Normalised(Assets::Root());
+    auto part = file.begin();
+    for (const std::filesystem::path& rootPart : root) {
+        if (rootPart.empty()) continue;  // a trailing separator
+        if (part == file.end() || *part != rootPart) return false;
+        ++part;
     }
+    return part != file.end() && !part->empty();
 }
 
 }  // namespace
@@ -40,16 +64,18 @@ public:
     explicit FileContext(Scene* scene) : scene_(scene) {}
 
     void DeferObject(const std::string& path, std::function<void(GameObject&)> assign) override {
-        deferred_.push_back({path, fileRoot_, std::move(assign), where_, field_});
+        if (field_.first) deferredByField_[field_].push_back(deferred_.size());
+        deferred_.push_back({path, fileRoot_, std::move(assign), where_});
     }
     // Marks the field about to be set. References deferred by an earlier setting of the same
     // field (a prefab's value, then an instance's override) are dropped: they point into
     // storage the new value replaces.
     void BeginField(const Component& component, const FieldInfo& field) {
         field_ = {&component, &field};
-        for (Deferred& entry : deferred_) {
-            if (entry.field == field_) entry.assign = nullptr;
-        }
+        auto earlier = deferredByField_.find(field_);
+        if (earlier == deferredByField_.end()) return;
+        for (std::size_t index : earlier->second) deferred_[index].assign = nullptr;
+        deferredByField_.erase(earlier);
     }
     void EndField() { field_ = {}; }
     void Error(const std::string& message) override { errors_.push_back(where_ + ": " + message); }
@@ -90,7 +116,6 @@ private:
         GameObject* fileRoot;
         std::function<void(GameObject&)> assign;  // empty once the field was set again
         std::string where;
-        FieldKey field;
     };
 
     GameObject* Lookup(const std::string& path, GameObject* fileRoot) const {
@@ -113,31 +138,45 @@ private:
     std::string where_;
     FieldKey field_{};
     std::vector<Deferred> deferred_;
+    std::map<FieldKey, std::vector<std::size_t>> deferredByField_;  // indices into deferred_
     std::vector<std::string> errors_;
 };
 
 // Builds objects from their JSON descriptions into a scene that is not live yet.
+//
+// Object paths for error lines are carried down as the tree is built (each object's path is its
+// parent's plus its name), so no object walks back up its parents.
 class SceneLoader::Builder {
 public:
-    Builder(FileContext& context, std::string fileLabel) : context_(context) { files_.push_back(std::move(fileLabel)); }
+    // `baseDepth` is the depth of the object the built tree will hang under (0: a scene root).
+    Builder(FileContext& context, std::string fileLabel, int baseDepth = 0) : context_(context), depth_(baseDepth) {
+        files_.push_back(std::move(fileLabel));
+    }
 
-    // Builds one object (or prefab instance) and attaches it under `parent` or to `scene`.
-    GameObject* Build(const Json& node, GameObject* parent, Scene* scene) {
+    // Builds one object (or prefab instance) and attaches it under `parent` (whose path is
+    // `parentPath`, "" for none) or to `scene`.
+    GameObject* Build(const Json& node, GameObject* parent, const std::string& parentPath, Scene* scene) {
         if (!node.is_object()) {
-            Report(ParentPath(parent), "an object must be a JSON object");
+            Report(ShownPath(parentPath), "an object must be a JSON object");
             return nullptr;
         }
-        CheckKeys(node, kObjectKeys, OwnPath(node, parent));
-        if (node.contains("prefab")) return BuildInstance(node, parent, scene);
+        if (depth_ >= kMaxObjectDepth) {
+            Report(ShownPath(parentPath), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        CheckKeys(node, kObjectKeys, OwnPath(node, parentPath));
+        if (node.contains("prefab")) return BuildInstance(node, parent, parentPath, scene);
         if (!node.contains("name") || !node["name"].is_string()) {
-            Report(ParentPath(parent), "an object needs a \"name\" text");
+            Report(ShownPath(parentPath), "an object needs a \"name\" text");
             return nullptr;
         }
-        GameObject* object = Attach(std::make_unique<GameObject>(node["name"].get<std::string>()), parent, scene);
-        if (node.contains("overrides")) Report(object->Path(), "\"overrides\" needs a \"prefab\" to apply to");
-        ApplyObjectSettings(*object, node);
-        BuildComponents(*object, node);
-        BuildChildren(*object, node);
+        const std::string& name = node["name"].get_ref<const std::string&>();
+        GameObject* object = Attach(std::make_unique<GameObject>(name), parent, scene);
+        const std::string path = parentPath + "/" + name;
+        if (node.contains("overrides")) Report(path, "\"overrides\" needs a \"prefab\" to apply to");
+        ApplyObjectSettings(*object, node, path);
+        BuildComponents(*object, node, path);
+        BuildChildren(*object, node, path);
         return object;
     }
 
@@ -149,16 +188,18 @@ private:
         return raw;
     }
 
-    void ApplyObjectSettings(GameObject& object, const Json& node) {
-        std::string where = object.Path();
+    // `where` is the object's path before a "name" setting renames it.
+    void ApplyObjectSettings(GameObject& object, const Json& node, const std::string& where) {
         if (node.contains("name") && node["name"].is_string()) object.SetName(node["name"].get<std::string>());
         if (node.contains("tag")) {
             if (node["tag"].is_string()) object.SetTag(node["tag"].get<std::string>());
             else Report(where, "\"tag\" must be a text");
         }
         if (node.contains("layer")) {
-            if (node["layer"].is_number_integer()) object.SetLayer(node["layer"].get<int>());
-            else Report(where, "\"layer\" must be a whole number");
+            const Json& layer = node["layer"];
+            if (!layer.is_number_integer()) Report(where, "\"layer\" must be a whole number");
+            else if (!FitsInt(layer)) Report(where, "\"layer\" is out of range");
+            else object.SetLayer(layer.get<int>());
         }
         if (node.contains("active")) {
             if (node["active"].is_boolean()) object.activeSelf_ = node["active"].get<bool>();
@@ -170,27 +211,32 @@ private:
         if (ReadVec3(node, "scale", where, value)) object.transform().SetLocalScale(value);
     }
 
+    static bool FitsInt(const Json& number) {
+        if (number.is_number_unsigned()) return number.get<unsigned long long>() <= std::numeric_limits<int>::max();
+        const long long value = number.get<long long>();
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    }
+
     bool ReadVec3(const Json& node, const char* key, const std::string& where, Vec3& out) {
         if (!node.contains(key)) return false;
         if (!detail::DecodeFloats(node[key], &out.x, 3, 3)) {
-            Report(where, std::string("\"") + key + "\" must be [x, y, z]");
+            Report(where, std::string("\"") + key + "\" must be [x, y, z] of numbers a float holds");
             return false;
         }
         return true;
     }
 
-    void BuildComponents(GameObject& object, const Json& node) {
+    void BuildComponents(GameObject& object, const Json& node, const std::string& path) {
         if (!node.contains("components")) return;
         const Json& list = node["components"];
         if (!list.is_array()) {
-            Report(object.Path(), "\"components\" must be a list");
+            Report(path, "\"components\" must be a list");
             return;
         }
-        for (const Json& entry : list) BuildComponent(object, entry);
+        for (const Json& entry : list) BuildComponent(object, entry, path);
     }
 
-    void BuildComponent(GameObject& object, const Json& entry) {
-        std::string where = object.Path();
+    void BuildComponent(GameObject& object, const Json& entry, const std::string& where) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Report(where, "a component needs a \"type\" text");
             return;
@@ -242,28 +288,35 @@ private:
         }
     }
 
-    void BuildChildren(GameObject& object, const Json& node) {
+    void BuildChildren(GameObject& object, const Json& node, const std::string& path) {
         if (!node.contains("children")) return;
         const Json& list = node["children"];
         if (!list.is_array()) {
-            Report(object.Path(), "\"children\" must be a list");
+            Report(path, "\"children\" must be a list");
             return;
         }
-        for (const Json& child : list) Build(child, &object, nullptr);
+        ++depth_;
+        for (const Json& child : list) Build(child, &object, path, nullptr);
+        --depth_;
     }
 
-    GameObject* BuildInstance(const Json& node, GameObject* parent, Scene* scene) {
-        std::string where = OwnPath(node, parent);
+    GameObject* BuildInstance(const Json& node, GameObject* parent, const std::string& parentPath, Scene* scene) {
+        std::string where = OwnPath(node, parentPath);
         if (!node["prefab"].is_string()) {
             Report(where, "\"prefab\" must be a file path");
             return nullptr;
         }
         std::string prefab = node["prefab"].get<std::string>();
         // Normalised, so that "prefabs/../prefabs/x.json" is seen to be the file being built.
-        std::string path = std::filesystem::path(Assets::Resolve(prefab)).lexically_normal().string();
+        const std::filesystem::path normalised = Normalised(Assets::Resolve(prefab));
+        if (!InsideAssetFolder(normalised)) {
+            Report(where, "prefab \"" + prefab + "\" lies outside the asset folder");
+            return nullptr;
+        }
+        const std::string path = normalised.string();
         for (const std::string& open : files_) {
-            if (std::filesystem::path(open).lexically_normal().string() == path) {
-                Report(ParentPath(parent), "prefab \"" + prefab + "\" contains itself");
+            if (Normalised(open).string() == path) {
+                Report(ShownPath(parentPath), "prefab \"" + prefab + "\" contains itself");
                 return nullptr;
             }
         }
@@ -275,7 +328,7 @@ private:
         }
         files_.push_back(path);
         GameObject* outerRoot = context_.FileRoot();
-        GameObject* root = BuildPrefabRoot((*document)["object"], parent, scene);
+        GameObject* root = BuildPrefabRoot((*document)["object"], parent, parentPath, scene);
         files_.pop_back();
         if (!root) {
             context_.SetFileRoot(outerRoot);
@@ -283,58 +336,65 @@ private:
         }
         // The instance's own settings and overrides speak of the instance: "./" is its root.
         context_.SetFileRoot(root);
-        ApplyObjectSettings(*root, node);
-        BuildComponents(*root, node);
-        ApplyOverrides(*root, node);
-        BuildChildren(*root, node);
+        ApplyObjectSettings(*root, node, parentPath + "/" + root->name());
+        const std::string rootPath = parentPath + "/" + root->name();
+        BuildComponents(*root, node, rootPath);
+        ApplyOverrides(*root, node, rootPath);
+        BuildChildren(*root, node, rootPath);
         context_.SetFileRoot(outerRoot);
         return root;
     }
 
-    GameObject* BuildPrefabRoot(const Json& rootSpec, GameObject* parent, Scene* scene) {
+    GameObject* BuildPrefabRoot(const Json& rootSpec, GameObject* parent, const std::string& parentPath, Scene* scene) {
         if (!rootSpec.is_object() || !rootSpec.contains("name") || !rootSpec["name"].is_string()) {
-            Report(ParentPath(parent), Label("") + " prefab root needs a \"name\" text");
+            Report(ShownPath(parentPath), Label("") + " prefab root needs a \"name\" text");
             return nullptr;
         }
-        GameObject* root = Attach(std::make_unique<GameObject>(rootSpec["name"].get<std::string>()), parent, scene);
+        const std::string& name = rootSpec["name"].get_ref<const std::string&>();
+        GameObject* root = Attach(std::make_unique<GameObject>(name), parent, scene);
+        const std::string path = parentPath + "/" + name;
         context_.SetFileRoot(root);
-        CheckKeys(rootSpec, kObjectKeys, root->Path());
-        ApplyObjectSettings(*root, rootSpec);
-        BuildComponents(*root, rootSpec);
-        BuildChildren(*root, rootSpec);
+        CheckKeys(rootSpec, kObjectKeys, path);
+        ApplyObjectSettings(*root, rootSpec, path);
+        BuildComponents(*root, rootSpec, path);
+        BuildChildren(*root, rootSpec, path);
         return root;
     }
 
-    void ApplyOverrides(GameObject& root, const Json& node) {
+    void ApplyOverrides(GameObject& root, const Json& node, const std::string& rootPath) {
         if (!node.contains("overrides")) return;
         const Json& list = node["overrides"];
         if (!list.is_array()) {
-            Report(root.Path(), "\"overrides\" must be a list");
+            Report(rootPath, "\"overrides\" must be a list");
             return;
         }
         for (const Json& entry : list) {
             if (!entry.is_object()) {
-                Report(root.Path(), "an override must be a JSON object");
+                Report(rootPath, "an override must be a JSON object");
                 continue;
             }
-            CheckKeys(entry, kOverrideKeys, root.Path());
+            CheckKeys(entry, kOverrideKeys, rootPath);
             std::string childPath = entry.contains("path") && entry["path"].is_string() ? entry["path"].get<std::string>() : "";
             GameObject* target = childPath.empty() ? &root : root.FindChild(childPath);
             if (!target) {
-                Report(root.Path(), "override names no child \"" + childPath + "\"");
+                Report(rootPath, "override names no child \"" + childPath + "\"");
                 continue;
             }
-            ApplyObjectSettings(*target, entry);
+            // The child's path is the root's and the names along `childPath`, until a "name"
+            // setting renames the child.
+            std::string targetPath = childPath.empty() ? rootPath : rootPath + "/" + childPath;
+            ApplyObjectSettings(*target, entry, targetPath);
+            targetPath = targetPath.substr(0, targetPath.rfind('/') + 1) + target->name();
             // An instance may add components to a child of its prefab.
-            BuildComponents(*target, entry);
+            BuildComponents(*target, entry, targetPath);
             if (!entry.contains("component")) continue;
             const TypeInfo* type = entry["component"].is_string() ? TypeRegistry::Get().Find(entry["component"].get<std::string>()) : nullptr;
             Component* component = type ? target->GetComponent(*type) : nullptr;
             if (!component) {
-                Report(target->Path(), "override names a component the object does not have");
+                Report(targetPath, "override names a component the object does not have");
                 continue;
             }
-            if (entry.contains("fields")) ApplyFields(*component, entry["fields"], target->Path());
+            if (entry.contains("fields")) ApplyFields(*component, entry["fields"], targetPath);
         }
     }
 
@@ -355,11 +415,12 @@ private:
         }
     }
 
-    static std::string ParentPath(GameObject* parent) { return parent ? parent->Path() : "/"; }
+    // The path shown for a parent: "/" for the scene root.
+    static std::string ShownPath(const std::string& parentPath) { return parentPath.empty() ? "/" : parentPath; }
     // Returns the path the object described by `node` will have (its parent's when it names none).
-    static std::string OwnPath(const Json& node, GameObject* parent) {
-        if (!node.contains("name") || !node["name"].is_string()) return ParentPath(parent);
-        return (parent ? parent->Path() : std::string()) + "/" + node["name"].get<std::string>();
+    static std::string OwnPath(const Json& node, const std::string& parentPath) {
+        if (!node.contains("name") || !node["name"].is_string()) return ShownPath(parentPath);
+        return parentPath + "/" + node["name"].get<std::string>();
     }
     std::string Label(const std::string& objectPath) const { return files_.back() + ": " + objectPath; }
     void Report(const std::string& objectPath, const std::string& message) {
@@ -368,6 +429,7 @@ private:
     }
 
     FileContext& context_;
+    int depth_;  // depth of the object whose children are being built
     std::vector<std::string> files_;
     std::map<std::string, Json> prefabs_;
 };
@@ -399,7 +461,7 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(const Json& document, const std::st
     Builder builder(context, fileLabel);
     for (const Json& node : document["objects"]) {
         context.SetFileRoot(nullptr);
-        builder.Build(node, nullptr, scene.get());
+        builder.Build(node, nullptr, "", scene.get());
     }
     context.SetFileRoot(nullptr);
     context.ResolveAll();
@@ -414,8 +476,10 @@ GameObject& SceneLoader::Instantiate(const std::string& prefabPath, GameObject* 
     if (!target) throw SceneLoadError("no scene is loaded to instantiate " + prefabPath + " in");
     Scene staging("staging", -1);
     FileContext context(&staging);
-    Builder builder(context, "instance");
-    GameObject* root = builder.Build(Json{{"prefab", prefabPath}}, nullptr, &staging);
+    int parentDepth = 0;
+    for (const GameObject* above = parent; above; above = above->parent()) ++parentDepth;
+    Builder builder(context, "instance", parentDepth);
+    GameObject* root = builder.Build(Json{{"prefab", prefabPath}}, nullptr, "", &staging);
     context.ResolveAll();
     context.ThrowIfFailed();
     std::unique_ptr<GameObject> owned = staging.RemoveRoot(*root);

@@ -20,9 +20,13 @@ namespace engine {
 // References are object paths: "/Root/Child" from the scene root, "./Child" from the root
 // of the file they are written in (a prefab's root for its own references; "." alone is that
 // root). Every unknown type, field, method or path is an error naming the file and the
-// object path, and the whole scene is refused.
+// object path, and the whole scene is refused. Prefab paths must stay inside the asset folder,
+// and objects may nest at most kMaxObjectDepth levels (prefab instances counted in place).
 class SceneLoader {
 public:
+    // The deepest an object may sit below the scene root (a root object is at depth 1).
+    static constexpr int kMaxObjectDepth = 256;
+
     // Builds a scene from a file; no creation hook runs yet. Throws SceneLoadError.
     static std::unique_ptr<Scene> LoadFile(const std::string& path, const std::string& sceneName, int buildIndex);
     // Builds a scene from parsed JSON; `fileLabel` names it in errors.

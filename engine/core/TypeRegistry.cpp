@@ -12,7 +12,7 @@ namespace detail {
 bool DecodeFloats(const Json& j, float* out, int count, int minimum) {
     if (!j.is_array() || static_cast<int>(j.size()) < minimum || static_cast<int>(j.size()) > count) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !FitsFloating<float>(j[i])) return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
     return true;

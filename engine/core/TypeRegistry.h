@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -76,12 +77,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 
+namespace detail {
+// True for a JSON number that type T holds (converting a larger one would be undefined).
+template <class T>
+bool FitsFloating(const Json& j) {
+    return !j.is_number_float() || std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Encode(T v) { return v; }
     static void Decode(T& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number()) v = j.get<T>();
-        else ctx.Error("expected a number");
+        if (!j.is_number()) ctx.Error("expected a number");
+        else if (!detail::FitsFloating<T>(j)) ctx.Error("number out of range");
+        else v = j.get<T>();
     }
 };
 

@@ -250,6 +250,10 @@ void PhysicsWorld::RemoveVehicle(const RaycastVehicle& vehicle) {
     vehicles_.erase(found);
 }
 
+bool PhysicsWorld::CarriesVehicle(const Rigidbody& chassis) const {
+    return std::any_of(vehicles_.begin(), vehicles_.end(), [&](const SteppedVehicle& v) { return v.chassis.Get() == &chassis; });
+}
+
 bool PhysicsWorld::HasVehicle(const RaycastVehicle& vehicle) const {
     return std::any_of(vehicles_.begin(), vehicles_.end(), [&](const SteppedVehicle& v) { return v.vehicle == &vehicle; });
 }
@@ -334,8 +338,11 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     const Quat bodyRotation = transform.rotation();
     const Quat inverseRotation = glm::inverse(bodyRotation);
 
-    Vec3 keptVelocity = body.velocity();
-    Vec3 keptAngular = body.angularVelocity();
+    // A body held kinematic has no motion of its own in Bullet: what it starts with once
+    // simulated again is the velocity last set on it (none, unless the game hands one back).
+    const bool wasHeld = body.sim_ && body.sim_->inWorld && body.sim_->kinematicInWorld;
+    Vec3 keptVelocity = wasHeld ? body.velocity_ : body.velocity();
+    Vec3 keptAngular = wasHeld ? body.angularVelocity_ : body.angularVelocity();
     btRigidBody* previous = body.sim_ && body.sim_->body ? body.sim_->body.get() : nullptr;
     if (previous && body.sim_->inWorld) {
         bullet_->world.removeRigidBody(previous);
@@ -415,6 +422,11 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     if (kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         group = kKinematic;
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    } else if (CarriesVehicle(body)) {
+        // A raycast vehicle's chassis never sleeps, or it stays where it stopped whatever the
+        // engine force: a body made kinematic and back keeps the vehicle built on it.
+        rb.forceActivationState(ACTIVE_TAG);
         rb.setActivationState(DISABLE_DEACTIVATION);
     } else {
         rb.forceActivationState(ACTIVE_TAG);

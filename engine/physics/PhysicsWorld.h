@@ -126,6 +126,7 @@ private:
     void AddVehicle(RaycastVehicle& vehicle, Rigidbody& chassis);
     void RemoveVehicle(const RaycastVehicle& vehicle);
     bool HasVehicle(const RaycastVehicle& vehicle) const;
+    bool CarriesVehicle(const Rigidbody& chassis) const;
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
     std::unique_ptr<Bullet> bullet_;

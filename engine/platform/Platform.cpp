@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
@@ -28,27 +25,6 @@ struct PlatformState {
     double clockElapsed = 0;
     std::int64_t systemStartUnixNs = 0;
 };
-
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000LL;
-// The device clock counts nanoseconds in 64 bits: about 292 years either side of 1970. One
-// second is kept free for the nanosecond field of a start.
-constexpr std::int64_t kClockLimitSeconds = std::numeric_limits<std::int64_t>::max() / kNanosecondsPerSecond - 1;
-
-// start + offset nanoseconds, held at the ends of the 64-bit range; an offset that is not a
-// number counts as none.
-std::int64_t SaturatingAdd(std::int64_t start, double offset) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    if (std::isnan(offset)) return start;
-    // 2^63: an offset this long runs past either end from any start.
-    constexpr double kWholeRange = 9223372036854775808.0;
-    if (offset >= kWholeRange) return kMax;
-    if (offset <= -kWholeRange) return kMin;
-    const auto whole = static_cast<std::int64_t>(offset);
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(start, whole, &sum)) return whole > 0 ? kMax : kMin;
-    return sum;
-}
 
 PlatformState& State() {
     static PlatformState state;
@@ -90,9 +66,9 @@ const std::string& Platform::DataFolder() {
 std::string Platform::StreamingAssetsFolder() {
     if (!State().streamingFolder.empty()) return State().streamingFolder;
 #ifdef ZELVORA_STREAMING_FOLDER
-    // The build tree's folder holds the texts enciphered by the build; a moved asset folder
-    // (ZELVORA_ASSETS) carries its own.
-    if (const char* moved = std::getenv("ZELVORA_ASSETS"); !moved || !*moved) return ZELVORA_STREAMING_FOLDER;
+    // The build tree's folder holds the texts enciphered by the build; an installed data
+    // folder or a moved one (ZELVORA_ASSETS) carries its own.
+    if (Assets::RootSource() == AssetRootSource::SourceTree) return ZELVORA_STREAMING_FOLDER;
 #endif
     return Assets::Resolve("streaming");
 }
@@ -137,10 +113,15 @@ PlatformKind Platform::Kind() { return State().kind; }
 void Platform::SetKind(PlatformKind kind) { State().kind = kind; }
 
 void Platform::SetClockStart(const LocalDateTime& start) {
+    std::int64_t startNs = 0;
+    if (__builtin_mul_overflow(LocalToUnixSeconds(start), std::int64_t{1'000'000'000}, &startNs) ||
+        __builtin_add_overflow(startNs, std::int64_t{start.nanosecond}, &startNs)) {
+        Log::Error("the device clock cannot start in year " + std::to_string(start.year) + "; it keeps the system clock");
+        return;
+    }
     PlatformState& state = State();
     state.clockSet = true;
-    const std::int64_t seconds = std::clamp(LocalToUnixSeconds(start), -kClockLimitSeconds, kClockLimitSeconds);
-    state.clockStartUnixNs = seconds * kNanosecondsPerSecond + start.nanosecond;
+    state.clockStartUnixNs = startNs;
     state.clockElapsed = 0;
 }
 
@@ -149,7 +130,7 @@ void Platform::AdvanceClock(double seconds) { State().clockElapsed += seconds; }
 std::int64_t Platform::NowUnixNanoseconds() {
     PlatformState& state = State();
     if (!state.clockSet) return SystemUnixNanoseconds();
-    return SaturatingAdd(state.clockStartUnixNs, state.clockElapsed * 1e9);
+    return state.clockStartUnixNs + static_cast<std::int64_t>(state.clockElapsed * 1e9);
 }
 
 LocalDateTime Platform::NowLocal() {
@@ -170,27 +151,31 @@ long Platform::UtcOffsetSeconds(std::int64_t unixSeconds) {
 }
 
 std::optional<LocalDateTime> Platform::ParseDateTime(const std::string& text) {
-    LocalDateTime out;
-    char separator = 0;
-    int consumed = 0;
-    int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &out.year, &out.month, &out.day, &separator,
-                             &out.hour, &out.minute, &consumed);
-    if (fields != 6 || (separator != 'T' && separator != ' ')) return std::nullopt;
-    std::string rest = text.substr(static_cast<std::size_t>(consumed));
-    if (!rest.empty()) {
-        int secondsConsumed = 0;
-        if (std::sscanf(rest.c_str(), ":%2d%n", &out.second, &secondsConsumed) != 1 ||
-            static_cast<std::size_t>(secondsConsumed) != rest.size()) {
-            return std::nullopt;
+    // Fixed widths: "YYYY-MM-DDTHH:MM" (16 characters), then ":SS" or nothing.
+    if (text.size() != 16 && text.size() != 19) return std::nullopt;
+    auto digits = [&text](std::size_t at, std::size_t count, int& out) {
+        out = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
         }
-    }
-    // "%2d" also reads a sign, so "-1" passes the field scan.
-    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31 || out.hour < 0 || out.hour > 23 ||
-        out.minute < 0 || out.minute > 59 || out.second < 0 || out.second > 60 || out.year < 1) {
+        return true;
+    };
+    LocalDateTime out;
+    const bool shaped = text[4] == '-' && text[7] == '-' && (text[10] == 'T' || text[10] == ' ') && text[13] == ':' &&
+                        (text.size() == 16 || text[16] == ':');
+    if (!shaped || !digits(0, 4, out.year) || !digits(5, 2, out.month) || !digits(8, 2, out.day) ||
+        !digits(11, 2, out.hour) || !digits(14, 2, out.minute) || (text.size() == 19 && !digits(17, 2, out.second))) {
         return std::nullopt;
     }
-    const std::int64_t seconds = LocalToUnixSeconds(out);
-    if (seconds < -kClockLimitSeconds || seconds > kClockLimitSeconds) return std::nullopt;
+    if (out.year < kFirstClockYear || out.year > kLastClockYear || out.month < 1 || out.month > 12 || out.day < 1 ||
+        out.hour > 23 || out.minute > 59 || out.second > 59) {
+        return std::nullopt;
+    }
+    const bool leap = (out.year % 4 == 0 && out.year % 100 != 0) || out.year % 400 == 0;
+    constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int monthDays = kDaysInMonth[out.month - 1] + (out.month == 2 && leap ? 1 : 0);
+    if (out.day > monthDays) return std::nullopt;
     return out;
 }
 

@@ -47,8 +47,7 @@ public:
     static void SetKind(PlatformKind kind);
 
     // Starts the device clock at a local date-time (the --clock option); without it the
-    // clock is the system clock. The clock spans about the years 1678 to 2261: a start
-    // outside is held at the nearer end, and so is a clock run past one.
+    // clock is the system clock.
     static void SetClockStart(const LocalDateTime& start);
     // Advances the device clock by elapsed run time (called by the frame loop).
     static void AdvanceClock(double seconds);
@@ -58,8 +57,12 @@ public:
     static LocalDateTime NowLocal();
     // The local zone's offset from UTC, in seconds, at a Unix instant.
     static long UtcOffsetSeconds(std::int64_t unixSeconds);
-    // Parses "YYYY-MM-DDTHH:MM:SS" (seconds optional); nullopt when malformed or outside the
-    // device clock's span.
+    // The years a device clock may start in: the clock counts nanoseconds since 1970 in a
+    // signed 64-bit number, which runs out in April 2262.
+    static constexpr int kFirstClockYear = 1970;
+    static constexpr int kLastClockYear = 2200;
+    // Parses "YYYY-MM-DDTHH:MM:SS" (a space may stand for the "T"; seconds optional) naming a
+    // real calendar date-time in the clock's years; nullopt otherwise.
     static std::optional<LocalDateTime> ParseDateTime(const std::string& text);
     // Converts a local date-time to a Unix instant (seconds) with the TZ zone's rules.
     static std::int64_t LocalToUnixSeconds(const LocalDateTime& local);

@@ -1,10 +1,13 @@
 #include "engine/platform/WindowSystem.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Overlay.h"
@@ -74,6 +77,7 @@ WindowSystem::WindowSystem(int width, int height, bool fullscreen) {
     SDL_GL_MakeCurrent(window_, context_);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    ControllerMappings::Load(ControllerMappings::Files());
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     vibrator = this;
     Platform::SetVibrator([] {
@@ -96,6 +100,16 @@ void WindowSystem::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 void WindowSystem::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void WindowSystem::Present() { SDL_GL_SwapWindow(window_); }
+
+void WindowSystem::SetIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        Log::Error("window icon not read from " + pngPath + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
 
 void WindowSystem::Rumble() {
     for (auto& [id, controller] : controllers_) {

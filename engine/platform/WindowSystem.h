@@ -19,6 +19,8 @@ namespace engine {
 // together), keys and game controller buttons and axes go to Input, closing the window quits.
 // Pointer presses over an overlay item with a click (the interstitial's close control) go to
 // the overlay instead of the UI. Vibration rumbles the controller when one is connected.
+// Controllers are opened when they are plugged in, during play too, with the mappings of
+// ControllerMappings read when the window opens.
 class WindowSystem : public EngineSystem, public GraphicsSurface {
 public:
     // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
@@ -32,6 +34,9 @@ public:
     int PresentFramebuffer() const override { return 0; }
     void Present() override;
     bool IsGles() const override { return gles_; }
+
+    // Shows the picture at `pngPath` as the window's icon; an error line when it cannot be read.
+    void SetIcon(const std::string& pngPath);
 
     // Rumbles the first controller that can, briefly; does nothing without one.
     void Rumble();

@@ -13,6 +13,12 @@ namespace engine {
 // costs a map lookup. Every write updates that copy and is committed to the file before the
 // call returns, one transaction per write, so a killed process loses nothing that was set.
 // A store is used from one thread (the game thread).
+//
+// Only a file that SQLite reports damaged, or that is no store of ours, is ever moved aside.
+// A file that is locked, full, failing or read-only keeps its bytes: the store plays on with
+// what it could read and says so in one error line. Unless the file is read-only or another
+// copy of the game has it open, every later write tries the file again and, once one gets
+// through, every value still unsaved is written with it.
 class PreferenceStore {
 public:
     // One key and its value, as All() lists them; textValue is set for text keys only.
@@ -24,12 +30,14 @@ public:
     };
 
     // Opens the store file at path, creating it and its parent folders if needed; ":memory:"
-    // gives a store with no file. A file that is not a valid store is moved aside to
-    // "<path>.corrupt-<N>" with one error line, and the store starts empty. Throws
-    // std::runtime_error only when not even a fresh store can be created at path.
+    // gives a store with no file. A damaged file is moved aside to "<path>.corrupt-<N>" with
+    // one error line, and the store starts empty. While open, the store holds "<path>.lock":
+    // a second store opened on the same path (in any process) reads the file but saves nothing.
+    // Throws std::runtime_error when path names something other than a regular file, or when
+    // no store can be created at path at all.
     static std::unique_ptr<PreferenceStore> Open(const std::string& path);
 
-    // Closes the file; every write is already in it.
+    // Makes one last attempt to write the unsaved values, then closes the file.
     ~PreferenceStore();
 
     PreferenceStore(const PreferenceStore&) = delete;

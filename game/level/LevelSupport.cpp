@@ -36,10 +36,25 @@ void StopSceneAudio(std::string_view objectName) { SceneAudio(objectName).Stop()
 
 void PlaySceneAudio(std::string_view objectName) { SceneAudio(objectName).Play(); }
 
-void SetKinematic(engine::GameObject& object, bool kinematic) {
+namespace {
+engine::Rigidbody& BodyOn(engine::GameObject& object) {
     auto* body = object.GetComponent<engine::Rigidbody>();
     if (!body) throw engine::MissingReference(object.Path() + " has no Rigidbody");
-    body->SetKinematic(kinematic);
+    return *body;
+}
+}  // namespace
+
+void SetKinematic(engine::GameObject& object, bool kinematic) { BodyOn(object).SetKinematic(kinematic); }
+
+BodyMotion MotionOf(engine::GameObject& object) {
+    const engine::Rigidbody& body = BodyOn(object);
+    return {body.velocity(), body.angularVelocity()};
+}
+
+void SetMotion(engine::GameObject& object, const BodyMotion& motion) {
+    engine::Rigidbody& body = BodyOn(object);
+    body.SetVelocity(motion.velocity);
+    body.SetAngularVelocity(motion.angularVelocity);
 }
 
 void SetDriveInput(engine::GameObject& object, bool on) {

@@ -27,6 +27,16 @@ void PlaySceneAudio(std::string_view objectName);
 
 // Switches the rigid body on the object between kinematic (held by the game) and simulated.
 void SetKinematic(engine::GameObject& object, bool kinematic);
+
+// How a rigid body moves: what a hold (a pause) takes away and hands back.
+struct BodyMotion {
+    engine::Vec3 velocity{0, 0, 0};
+    engine::Vec3 angularVelocity{0, 0, 0};
+};
+// Returns the motion of the rigid body on the object.
+BodyMotion MotionOf(engine::GameObject& object);
+// Sets the motion of the rigid body on the object.
+void SetMotion(engine::GameObject& object, const BodyMotion& motion);
 // Switches the drive-input flag of the car controller on the object.
 void SetDriveInput(engine::GameObject& object, bool on);
 // Enables the component registered under `typeName` on the object (a look component of the

@@ -35,6 +35,9 @@ constexpr float kSkyTurnPerSecond = 2.0f;
 constexpr const char* kTypingSound = "TypingSound";
 constexpr const char* kTimeAlert = "TimeAlert";
 constexpr const char* kLifterSpeed = "speed";
+// A vehicle this far down has left the world (its lowest ground is the sea floor, about 4 m
+// below sea level) and is put back at the level's start.
+constexpr float kBelowTheWorld = -50.0f;
 
 // Where the staging puts things, level by level (levels 3 and 4 repeat 1 and 2).
 const Vec3 kLevel1Start{-225.79f, 14.09f, 302.37f};
@@ -321,6 +324,15 @@ engine::Routine PG03GamePlay::Lightning() {
 void PG03GamePlay::Update() {
     std::shared_ptr<engine::Material> sky = engine::RenderSettings::Skybox();
     if (sky && sky == rainSky) sky->SetFloat(engine::Material::kRotation, kSkyTurnPerSecond * engine::Time::time());
+    ReturnFallenPlayer();
+}
+
+void PG03GamePlay::ReturnFallenPlayer() {
+    const Manager& flags = Manager::Instance();
+    if (!levelStarted || flags.levelComplete || flags.gameOver || flags.pause) return;
+    engine::GameObject* player = mainPlayer.Get();
+    if (!player || !player->activeInHierarchy()) return;
+    if (player->transform().position().y < kBelowTheWorld) Respawn();
 }
 
 void PG03GamePlay::StartLevel() {
@@ -354,6 +366,9 @@ void PG03GamePlay::HideControlles() {
     controlBt->transform().SetLocalScale(kHidden);
     heliUI->SetActive(false);
     lifterSlider->SetActive(false);
+    // The lifter-point rule shows the car-switch button again while play goes on; behind a
+    // pause or a result it stays hidden.
+    carSwitchButton->transform().SetLocalScale(kHidden);
 }
 
 void PG03GamePlay::ShowControlles() {
@@ -399,6 +414,9 @@ void PG03GamePlay::ChangeControllesToLifter() {
 }
 
 void PG03GamePlay::ChangeControllesToCar() {
+    // Behind the pause panel or a result the button hands nothing back.
+    const Manager& flags = Manager::Instance();
+    if (flags.pause || flags.levelComplete || flags.gameOver) return;
     if (currentLevel == 5) {
         ChildAt(*dummyLifterCars[1], SlotEntry(1)).SetActive(false);
     } else if (currentLevel == 4) {
@@ -438,10 +456,13 @@ void PG03GamePlay::Respawn() {
 }
 
 void PG03GamePlay::Pause() {
-    Manager::Instance().pause = true;
+    Manager& flags = Manager::Instance();
+    if (flags.pause || flags.levelComplete || flags.gameOver) return;
+    flags.pause = true;
     water->SetActive(false);
     HideControlles();
     Caminfo->SetActive(false);
+    heldMotion = level::MotionOf(*mainPlayer);
     level::SetKinematic(*mainPlayer, true);
     pausePanel->SetActive(true);
     engine::Time::SetTimeScale(0);
@@ -450,11 +471,14 @@ void PG03GamePlay::Pause() {
 }
 
 void PG03GamePlay::Resume() {
+    Manager& flags = Manager::Instance();
+    if (!flags.pause) return;
     engine::Time::SetTimeScale(1);
     water->SetActive(true);
-    Manager::Instance().pause = false;
+    flags.pause = false;
     ShowControlles();
     level::SetKinematic(*mainPlayer, false);
+    level::SetMotion(*mainPlayer, heldMotion);
     pausePanel->SetActive(false);
     if (IsLifterLevel(currentLevel)) {
         Caminfo->SetActive(true);
@@ -465,6 +489,7 @@ void PG03GamePlay::Resume() {
 }
 
 void PG03GamePlay::HideForOutcome() {
+    resultShown = true;
     water->SetActive(false);
     varloIcnAd[0]->SetActive(false);
     HideControlles();
@@ -474,7 +499,7 @@ void PG03GamePlay::HideForOutcome() {
 void PG03GamePlay::LevelComplete() {
     // A lost level stays lost: a win sequence begun before the loss (a delayed completion, a
     // parking bar filling behind the game-over panel) neither wins nor unlocks anything.
-    if (Manager::Instance().gameOver) return;
+    if (resultShown || Manager::Instance().gameOver) return;
     Manager::Instance().levelComplete = true;
     HideForOutcome();
     if (currentLevel == 7) {
@@ -495,6 +520,7 @@ void PG03GamePlay::LevelComplete() {
 }
 
 void PG03GamePlay::GameOver() {
+    if (resultShown) return;
     Manager::Instance().gameOver = true;
     HideForOutcome();
     engine::AudioSystem::Get().SetPaused(true);
@@ -504,6 +530,7 @@ void PG03GamePlay::GameOver() {
 }
 
 void PG03GamePlay::TimeOver() {
+    if (resultShown) return;
     Manager::Instance().gameOver = true;
     HideForOutcome();
     level::StopSceneAudio(kTimeAlert);

@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Slider.h"
+#include "game/level/LevelSupport.h"
 
 namespace engine {
 class Animator;
@@ -94,7 +95,8 @@ public:
     void Awake() override;
     // Stages the level named by "CurrentLevel".
     void Start() override;
-    // Turns the storm sky while it is the scene's sky.
+    // Turns the storm sky while it is the scene's sky; puts a player's vehicle that has fallen
+    // out of the world back at the level's start.
     void Update() override;
 
     // Close the briefing of a car level / a lifter level and start the level.
@@ -114,8 +116,12 @@ public:
     // Puts the player's vehicle back at the level's start.
     void Respawn();
 
+    // Pause holds the player's vehicle and resume hands back the motion it had. Neither acts
+    // once the level is won or lost.
     void Pause();
     void Resume();
+    // The three outcomes: the first to open its panel is the level's one outcome, and later
+    // calls do nothing.
     void LevelComplete();
     void GameOver();
     void TimeOver();
@@ -131,6 +137,7 @@ private:
     void FillLookSlot(int slot);
     void StormSetUp();
     void HideForOutcome();
+    void ReturnFallenPlayer();
     engine::Routine Lightning();
 
     std::vector<float> timeLimits() const { return {time.begin(), time.end()}; }
@@ -142,6 +149,8 @@ private:
     std::array<float, 10> time = kTimeLimits;
     engine::Vec3 startPoint{0, 0, 0};
     engine::Quat startrotation{1, 0, 0, 0};
+    level::BodyMotion heldMotion;  // the vehicle's motion when the game was paused
+    bool resultShown = false;      // an outcome panel is open
 };
 
 }  // namespace game

@@ -40,6 +40,7 @@ void CollisionScript::OnTriggerEnter(engine::Collider& other) {
 
 void CollisionScript::OnTriggerStay(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Finish")) return;
+    if (objects::OutcomeDecided()) return;
     engine::GameObject& bar = *PG03GamePlay::gamePlayScript->parkingBar;
     if (!bar.activeSelf()) bar.SetActive(true);
 }

@@ -14,4 +14,11 @@ inline bool FlagsClear() {
 // the rules that begin a win test this first.
 inline bool LevelLost() { return Manager::Instance().gameOver; }
 
+// True once the running level is won or lost, its result panel open or about to be: from then
+// on nothing in the scene starts another task or outcome.
+inline bool OutcomeDecided() {
+    const Manager& flags = Manager::Instance();
+    return flags.levelComplete || flags.gameOver;
+}
+
 }  // namespace game::objects

@@ -56,9 +56,9 @@ void ParkingBar::OnEnable() {
 
 void ParkingBar::Update() {
     if (once) return;
-    // A lost level stays lost: a vehicle left standing in the zone after a crash or a
-    // time-out does not turn the loss into a win.
-    if (objects::LevelLost()) return;
+    // A level has one outcome: a vehicle left standing in the zone after a crash, a time-out
+    // or a win (a car handed back behind the result panel) neither wins nor wins again.
+    if (objects::OutcomeDecided()) return;
     if (fill >= 1.0f) {
         fill = 1.0f;
         inner->transform().SetLocalScale({1, 1, 1});

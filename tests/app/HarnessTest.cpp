@@ -1,5 +1,10 @@
 // Black-box tests of the zelvora binary: options, input script, log file, dumps, prefs.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -30,21 +35,25 @@ protected:
 
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
-    // Runs the game headless with its data folder and store inside the test's folder.
-    RunResult Run(std::vector<std::string> args) const {
+    // Starts the game headless with its data folder and store inside the test's folder.
+    int Start(std::vector<std::string> args) const {
         std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--data-dir", Path("data").string()};
         if (std::find(args.begin(), args.end(), "--prefs") == args.end()) {
             full.push_back("--prefs");
             full.push_back(Path("prefs.sqlite").string());
         }
         full.insert(full.end(), args.begin(), args.end());
+        return testsupport::StartProcess(std::move(full), Path("stdout.txt").string(), Path("stderr.txt").string());
+    }
+    // Waits for a started game to end and reads what it printed.
+    RunResult Finish(int pid) const {
         RunResult result;
-        const std::string out = Path("stdout.txt").string(), err = Path("stderr.txt").string();
-        result.exitCode = testsupport::RunProcess(std::move(full), out, err);
-        result.out = ReadAll(out);
-        result.err = ReadAll(err);
+        result.exitCode = testsupport::WaitProcess(pid);
+        result.out = ReadAll(Path("stdout.txt"));
+        result.err = ReadAll(Path("stderr.txt"));
         return result;
     }
+    RunResult Run(std::vector<std::string> args) const { return Finish(Start(std::move(args))); }
 
     static std::string Fixture() { return std::string(ZELVORA_TEST_FIXTURES) + "/app/harness.json"; }
 };
@@ -128,6 +137,10 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
     Write("broken.json", "[{\"at\": 1, \"tap\": ");
     Write("unknown-method.json", R"([{"at": 1, "invoke": "VarloAds.NoSuchThing"}])");
     Write("missing-path.json", R"([{"at": 0.1, "tap": "/Canvas/Nothing"}])");
+    Write("huge-time.json", R"([{"at": 1e400, "tap": "/Canvas/RateButton"}])");
+    const std::size_t deep = 200000;
+    Write("deep-arg.json", R"([{"at": 1, "invoke": "PlayerPrefManager.SetGameCoins", "arg": )" + std::string(deep, '[') +
+                               std::string(deep, ']') + "}]");
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -144,13 +157,68 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
         {{"--scene", Fixture(), "--input", Path("unknown-method.json").string()}, "NoSuchThing"},
         {{"--scene", Fixture(), "--input", Path("missing-path.json").string(), "--seconds", "1"}, "/Canvas/Nothing"},
         {{"--clock", "yesterday"}, "--clock"},
+        {{"--scene", Fixture(), "--input", Path("huge-time.json").string()}, "not valid JSON"},
+        {{"--scene", Fixture(), "--input", Path("deep-arg.json").string()}, "nest deeper than"},
+        // Out of range: each would run on with a wrong value, forever, or crash; a few frames
+        // (and a screenshot, which draws at the window size) would show it.
+        {{"--clock", "2262-04-12T00:00:00", "--frames", "2"}, "--clock"},
+        {{"--clock", "2026-02-31T10:00:00", "--frames", "2"}, "--clock"},
+        {{"--seconds", "nan", "--frames", "2"}, "--seconds"},
+        {{"--seconds", "inf", "--frames", "2"}, "--seconds"},
+        {{"--dt", "1e-300", "--frames", "2"}, "--dt"},
+        {{"--dt", "inf", "--frames", "2"}, "--dt"},
+        {{"--window", "2147483647x720", "--screenshot", "0=" + Path("shot.png").string(), "--frames", "2"}, "--window"},
+        {{"--window", "100000x100000", "--screenshot", "0=" + Path("shot.png").string(), "--frames", "2"}, "--window"},
+        {{"--dump-at", "nan=" + Path("dump.json").string(), "--frames", "2"}, "--dump-at"},
+        {{"--log-file", "", "--frames", "2"}, "--log-file"},
     };
     for (const Case& c : cases) {
         RunResult run = Run(c.args);
-        EXPECT_EQ(run.exitCode, 2) << c.args[0] << " " << run.err;
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg.substr(0, 80) + " ";
+        EXPECT_EQ(run.exitCode, 2) << shown << run.err;
         std::size_t lastLine = run.err.rfind("zelvora: ");
-        ASSERT_NE(lastLine, std::string::npos) << run.err;
+        if (lastLine == std::string::npos) {
+            ADD_FAILURE() << shown << "wrote no error line: " << run.err;
+            continue;
+        }
         EXPECT_NE(run.err.find(c.expected, lastLine), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(HarnessTest, TermAndInterruptEndTheRunAsAQuitWould) {
+    const std::vector<std::pair<int, std::string>> signals = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+    for (const auto& [signal, name] : signals) {
+        SCOPED_TRACE(name);
+        fs::remove(Path("prefs.sqlite"));
+        fs::remove(Path("dump.json"));
+        fs::remove(Path("run.log"));
+        // Unbounded: only the signal ends this run.
+        const int pid = Start({"--scene", Fixture(), "--set", "LevelLock=4", "--print-prefs", "--log-file",
+                               Path("run.log").string(), "--dump", Path("dump.json").string()});
+        ASSERT_GT(pid, 0);
+        // The signal is sent once the first scene runs, as a user would stop a run under way.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadAll(Path("run.log")).find("ads: init consent") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(::kill(pid, signal), 0);
+        std::thread killer([pid, giveUp] {
+            // A run that ignores the signal is stopped for good, so that the test ends.
+            while (std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(30)) {
+                if (::kill(pid, 0) != 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ::kill(pid, SIGKILL);
+        });
+        RunResult run = Finish(pid);
+        killer.join();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(ReadAll(Path("run.log")).find("info quit on signal " + name + "\n"),
+                  std::string::npos);
+        EXPECT_TRUE(ReadAll(Path("dump.json")).starts_with("{")) << "the dump at exit is written";
+        EXPECT_NE(run.out.find("LevelLock int 4\n"), std::string::npos) << run.out;
     }
 }
 

@@ -41,8 +41,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
     return environment;
 }
 
-int RunProcess(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
-               std::vector<std::string> environment) {
+int StartProcess(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                 std::vector<std::string> environment) {
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
@@ -50,14 +50,21 @@ int RunProcess(std::vector<std::string> args, const std::string& outPath, const 
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    int code = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    return code;
+    return started ? pid : -1;
+}
+
+int WaitProcess(int pid) {
+    if (pid < 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunProcess(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+               std::vector<std::string> environment) {
+    return WaitProcess(StartProcess(std::move(args), outPath, errPath, std::move(environment)));
 }
 
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks of the world generator: the road graph joins every start to its bay, the terrain
-never covers a road, faults in a brief are found, and the files in assets/ are up to date.
+never covers a road, walls close the world's edge, faults in a brief are found, and the files in assets/ are up to date.
 
     python3 tools/worldgen/test_worldgen.py
 """
@@ -69,6 +69,30 @@ class WorldBriefTest(unittest.TestCase):
         for brief in self.world["areas"]:
             area = worldgen.Area(brief)
             self.assertLessEqual(ground.height(*area.center), brief["height"] - 0.1, brief["name"])
+
+    def test_walls_close_the_terrain_edge_all_round(self):
+        ground = worldgen.Ground(self.world)
+        heights, frame = worldgen.terrain_grid(self.world, ground)
+        x0, z0, x1, z1 = worldgen.terrain_extent(heights, frame)
+        walls = worldgen.boundary_walls(heights, frame)["children"]
+        boxes = []
+        for wall in walls:
+            (cx, cy, cz), (sx, sy, sz) = wall["position"], wall["components"][0]["fields"]["size"]
+            boxes.append((cx - sx / 2, cy - sy / 2, cz - sz / 2, cx + sx / 2, cy + sy / 2, cz + sz / 2))
+        lowest, highest = min(min(row) for row in heights), max(max(row) for row in heights)
+        # Just beyond the ground on each side and past each corner, as a vehicle leaving it would be.
+        step, out = 1.0, 0.5
+        edge = [(x0 + i * step, z1 + out) for i in range(int((x1 - x0) / step) + 1)]
+        edge += [(x0 + i * step, z0 - out) for i in range(int((x1 - x0) / step) + 1)]
+        edge += [(x1 + out, z0 + i * step) for i in range(int((z1 - z0) / step) + 1)]
+        edge += [(x0 - out, z0 + i * step) for i in range(int((z1 - z0) / step) + 1)]
+        edge += [(x0 - out, z0 - out), (x1 + out, z0 - out), (x0 - out, z1 + out), (x1 + out, z1 + out)]
+        for x, z in edge:
+            holding = [b for b in boxes if b[0] <= x <= b[3] and b[2] <= z <= b[5]]
+            self.assertTrue(holding, f"no wall at ({x:.1f}, {z:.1f})")
+            self.assertTrue(all(b[1] < lowest and b[4] > highest + 10 for b in holding), f"low wall at ({x:.1f}, {z:.1f})")
+        for wall in walls:
+            self.assertEqual([c["type"] for c in wall["components"]], ["BoxCollider"], "walls are unseen and solid")
 
     def test_corners_are_rounded_without_moving_the_ends(self):
         for road in self.world["roads"]:

@@ -769,6 +769,32 @@ def road_mesh(road):
     return {"strip": {"points": [r3([p[0], p[1] + 0.02, p[2]]) for p in road_path(road)], "width": road["width"]}}
 
 
+WALL_THICKNESS = 2.0      # metres of the walls round the terrain's edge
+WALL_BELOW = 10.0         # they reach this far below the lowest ground
+WALL_ABOVE = 40.0         # and this far above the highest, out of any vehicle's reach
+
+
+def terrain_extent(heights, frame):
+    """The ground the terrain mesh covers: (x0, z0, x1, z1)."""
+    x0, z0, cell = frame
+    return x0, z0, x0 + cell * (len(heights[0]) - 1), z0 + cell * (len(heights) - 1)
+
+
+def boundary_walls(heights, frame):
+    """Unseen walls just outside the terrain's four edges, so nothing drives off the world."""
+    x0, z0, x1, z1 = terrain_extent(heights, frame)
+    low = min(min(row) for row in heights) - WALL_BELOW
+    high = max(max(row) for row in heights) + WALL_ABOVE
+    y, tall, t = (low + high) / 2, high - low, WALL_THICKNESS
+    # The north and south walls run past the corners so the four meet without a gap.
+    across, along = x1 - x0 + 2 * t, z1 - z0
+    walls = [("North", [(x0 + x1) / 2, y, z1 + t / 2], [across, tall, t]),
+             ("South", [(x0 + x1) / 2, y, z0 - t / 2], [across, tall, t]),
+             ("East", [x1 + t / 2, y, (z0 + z1) / 2], [t, tall, along]),
+             ("West", [x0 - t / 2, y, (z0 + z1) / 2], [t, tall, along])]
+    return obj("WorldEdge", children=[box_collider(f"{name}Wall", position, size) for name, position, size in walls])
+
+
 # ---- the scene ----------------------------------------------------------------------------------
 
 def ground_objects(world):
@@ -1174,6 +1200,7 @@ def scene(world, heights, frame):
         obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/Terrain.json"),
                         comp("MeshRenderer", isStatic=True, materials=[material([0.36, 0.55, 0.27])]),
                         comp("MeshCollider")], position=centre),
+        boundary_walls(heights, frame),
         obj("Areas", children=areas),
         obj("Roads", children=roads),
         water_object(world),

@@ -141,6 +141,22 @@ TEST_F(CarControllerTest, DoesNotFlipOnAKerb) {
     EXPECT_TRUE(car.Grounded());
 }
 
+// Held by the game for a moment (a respawn, a pause) and handed back, then left standing
+// longer than a body takes to fall asleep: the gas still moves it.
+TEST_F(CarControllerTest, DrivesAfterBeingHeldKinematicAndLeftStanding) {
+    CarController& car = Drive("Car");
+    auto& body = Get<engine::Rigidbody>("/Car");
+    body.SetKinematic(true);
+    RunFrames(1, kDt);
+    body.SetKinematic(false);
+    RunSeconds(4);
+    const Vec3 start = Object("/Car").transform().position();
+    car.SetInputOverride(1, 0, 0);
+    RunSeconds(2);
+    EXPECT_GT(car.ForwardSpeed(), 10.0f);
+    EXPECT_GT(glm::length(Object("/Car").transform().position() - start), 5.0f);
+}
+
 TEST_F(CarControllerTest, DriveInputOffIgnoresInputAndHoldsStill) {
     CarController& car = Get<CarController>("/Car");
     ControlInputs::Set("Gas", 1);

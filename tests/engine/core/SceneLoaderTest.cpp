@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Asset.h"
 #include "engine/core/CoreTestSupport.h"
@@ -40,6 +44,13 @@ TEST_F(SceneLoaderTest, EachKindOfBadFileIsRefusedWithItsOwnLine) {
         {"self_prefab_spelled.json", FixturePath("prefabs/loop_spelled.json") +
                                          ": /Yard/Spelled: prefab \"prefabs/../prefabs/loop_spelled.json\" contains "
                                          "itself"},
+        {"number_overflow.json", bad("number_overflow.json") + ": not valid JSON: ", true},
+        {"float_overflow.json", bad("float_overflow.json") + ": /Crate: CoreFieldBag.speed: number out of range"},
+        {"position_overflow.json",
+         bad("position_overflow.json") + ": /Crate: \"position\" must be [x, y, z] of numbers a float holds"},
+        {"prefab_outside.json", bad("prefab_outside.json") +
+                                    ": /Yard/Outside: prefab \"prefabs/../../app/harness.json\" lies outside the "
+                                    "asset folder"},
     };
     ASSERT_TRUE(Load("scenes/menu.json"));
     RunFrames(1);
@@ -119,6 +130,73 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsid
 
     EXPECT_EQ(Trace::Since(0), (Lines{"Extra:Awake", "Extra:OnEnable", "Latch:Awake", "Latch:OnEnable"}))
         << "an instance may add components; only the active latch woke";
+}
+
+// Writes a scene whose objects nest `depth` levels below the scene root, one object a level.
+std::string NestedScene(std::size_t depth) {
+    std::string text = R"({ "objects": [)";
+    for (std::size_t i = 0; i < depth; ++i) text += R"({ "name": "N", "children": [)";
+    for (std::size_t i = 0; i < depth; ++i) text += "] }";
+    return text + "] }";
+}
+
+TEST_F(SceneLoaderTest, ObjectsNestUpToTheLimitAndDeeperFilesAreRefusedWithOneLine) {
+    struct Case {
+        std::size_t depth;
+        std::string error;  // the end of the one error line; empty when the scene loads
+    };
+    const int limit = SceneLoader::kMaxObjectDepth;
+    const std::vector<Case> cases = {
+        {static_cast<std::size_t>(limit), ""},
+        {static_cast<std::size_t>(limit) + 1, "objects nest deeper than " + std::to_string(limit) + " levels"},
+        // Far past the limit: refused while the text is read, before any object is built.
+        {200000, "arrays and objects nest deeper than " + std::to_string(4 * limit) + " levels"},
+    };
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("zelvora_nested_" + std::to_string(::getpid()) + ".json")).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        ClearErrors();
+        std::ofstream(file) << NestedScene(c.depth);
+        const bool loaded = engine().scenes().LoadFileNow(file);
+        EXPECT_EQ(loaded, c.error.empty());
+        if (c.error.empty()) {
+            EXPECT_TRUE(Errors().empty()) << Errors().front();
+            continue;
+        }
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_TRUE(Errors().front().starts_with(file + ": ")) << Errors().front();
+        EXPECT_TRUE(Errors().front().ends_with(c.error)) << Errors().front().substr(0, 200);
+    }
+    std::filesystem::remove(file);
+}
+
+TEST_F(SceneLoaderTest, PrefabPathsMustLeadIntoTheAssetFolderOnceTheirDotsAreTakenOut) {
+    struct Case {
+        std::string prefab;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {"prefabs/crate.json", true},
+        {"prefabs/../../core/prefabs/crate.json", true},
+        {"./prefabs/./crate.json", true},
+        {FixturePath("prefabs/crate.json"), true},
+        {"../core-copy/prefabs/crate.json", false},
+        {"prefabs/../../app/harness.json", false},
+        {"/etc/hostname", false},
+        {FixturePath("../app/harness.json"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        Json document = {{"objects", Json::array({{{"name", "Yard"}, {"children", Json::array({{{"prefab", c.prefab}}})}}})}};
+        try {
+            SceneLoader::LoadJson(document, "paths.json", "", -1);
+            EXPECT_TRUE(c.inside) << "the scene was not refused";
+        } catch (const SceneLoadError& e) {
+            EXPECT_FALSE(c.inside) << e.what();
+            EXPECT_EQ(std::string(e.what()), "paths.json: /Yard: prefab \"" + c.prefab + "\" lies outside the asset folder");
+        }
+    }
 }
 
 TEST_F(SceneLoaderTest, InstantiateBuildsAPrefabIntoTheRunningScene) {

@@ -2,11 +2,15 @@
 
 #include "engine/core/Log.h"
 
+#include "FaultVfs.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,6 +40,11 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 // A second connection to a store file, as another program would open it.
@@ -74,6 +85,7 @@ protected:
         Log::SetStderr(false);
         listener_ = Log::AddListener([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors_.emplace_back(text);
+            lines_.emplace_back(text);
         });
         std::string pattern = (fs::temp_directory_path() / "zelvora-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -89,8 +101,12 @@ protected:
 
     std::string PathOf(const std::string& relative) const { return (dir_ / relative).string(); }
 
+    // Returns the lines logged at any level since the last call.
+    std::vector<std::string> TakeLines() { return std::exchange(lines_, {}); }
+
     fs::path dir_;
     std::vector<std::string> errors_;
+    std::vector<std::string> lines_;
     int listener_ = 0;
 };
 
@@ -380,6 +396,247 @@ TEST_F(PreferenceStoreTest, ThrowsWhenNoStoreCanBeCreated) {
     }
     EXPECT_TRUE(fs::is_directory(PathOf("folder")));
     EXPECT_EQ(ReadBytes(PathOf("file")), "a plain file");
+}
+
+
+// Expects exactly one line, on one line, naming path and holding every one of words.
+void ExpectOneLine(const std::vector<std::string>& lines, const std::string& path,
+                   std::initializer_list<const char*> words) {
+    ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "no line" : lines.back());
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    for (const char* word : words) EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
+}
+
+std::string SavedInt(const std::string& path, const std::string& key) {
+    return RawDatabase(path).QueryText("SELECT int_value FROM prefs WHERE key = '" + key + "'");
+}
+
+// Writes a store with Coins = 5, Lives = 3 and Name = "Ann" and closes it.
+void MakeStore(const std::string& path) {
+    auto store = PreferenceStore::Open(path);
+    store->SetInt("Coins", 5);
+    store->SetInt("Lives", 3);
+    store->SetString("Name", "Ann");
+}
+
+TEST_F(PreferenceStoreTest, LockedStoreKeepsItsBytesAndIsWrittenOnceFree) {
+    struct Lock {
+        const char* name;
+        const char* journalMode;  // the store's mode while the other program holds it
+        const char* lockSql;
+        bool readable;            // whether the saved values can be read under the lock
+        // A run that could not read the saved values wrote Coins without knowing them: once the
+        // lock is gone the saved value stands, and only keys the file lacks are added.
+        const char* coinsAfter;
+    };
+    const Lock locks[] = {
+        // The other program's own committed write sits in the log, so only it can read the file.
+        {"exclusive locking mode", "wal",
+         "PRAGMA locking_mode = EXCLUSIVE; INSERT INTO prefs VALUES('Other', 0, 8, NULL); BEGIN EXCLUSIVE;",
+         false, "5"},
+        {"exclusive transaction on a rollback-journal store", "delete", "BEGIN EXCLUSIVE", true, "6"},
+        {"write transaction on a log store", "wal", "BEGIN IMMEDIATE", true, "6"},
+    };
+    int caseIndex = 0;
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.name);
+        const std::string path = PathOf("lock" + std::to_string(caseIndex++) + ".db");
+        MakeStore(path);
+        RawDatabase(path).Exec(std::string("PRAGMA journal_mode = ") + lock.journalMode);
+        TakeLines();
+
+        auto other = std::make_unique<RawDatabase>(path);
+        other->Exec(lock.lockSql);
+        const std::string locked = ReadBytes(path);
+        std::unique_ptr<PreferenceStore> store;
+        ASSERT_NO_THROW(store = PreferenceStore::Open(path));
+        EXPECT_EQ(store->GetInt("Lives"), lock.readable ? 3 : 0);
+        store->SetInt("Level", 3);
+        store->SetInt("Coins", 6);
+        ExpectOneLine(TakeLines(), path, {"database is locked"});
+        EXPECT_EQ(store->GetInt("Level"), 3);
+        EXPECT_TRUE(ReadBytes(path) == locked) << "the store file changed";
+        EXPECT_FALSE(PathExists(path + ".corrupt-1"));
+        other.reset();
+
+        // The next write gets through: every change of the run is written, and what the file held
+        // is taken in.
+        store->SetInt("Gems", 1);
+        ExpectOneLine(TakeLines(), path, {"works again", lock.readable ? "every value is saved" : "gave way"});
+        EXPECT_EQ(SavedInt(path, "Level"), "3");
+        EXPECT_EQ(SavedInt(path, "Coins"), lock.coinsAfter);
+        EXPECT_EQ(store->GetInt("Coins"), std::stoi(lock.coinsAfter));
+        EXPECT_EQ(store->GetInt("Lives"), 3);
+        EXPECT_EQ(store->GetString("Name"), "Ann");
+        store.reset();
+        store = PreferenceStore::Open(path);
+        EXPECT_EQ(store->GetInt("Level"), 3);
+        EXPECT_EQ(store->GetInt("Coins"), std::stoi(lock.coinsAfter));
+        EXPECT_EQ(store->GetInt("Gems"), 1);
+        EXPECT_EQ(store->GetInt("Lives"), 3);
+        EXPECT_EQ(store->GetInt("Other"), lock.readable ? 0 : 8);
+        EXPECT_TRUE(TakeLines().empty());
+    }
+}
+
+TEST_F(PreferenceStoreTest, FullDiskOrFailingDiskNeverMovesTheStoreAside) {
+    struct Fault {
+        const char* name;
+        int readCode;   // reads failing from before the store opens
+        int writeCode;  // writes failing from before the store opens
+        const char* message;
+        bool saved = true;  // false: the first run, with no store file yet
+    };
+    const Fault faults[] = {
+        {"disk full", SQLITE_OK, SQLITE_FULL, "full"},
+        {"write error", SQLITE_OK, SQLITE_IOERR_WRITE, "disk I/O error"},
+        {"read error", SQLITE_IOERR_READ, SQLITE_OK, "disk I/O error"},
+        {"disk full at the first run", SQLITE_OK, SQLITE_FULL, "full", false},
+    };
+    int caseIndex = 0;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const std::string path = PathOf("fault" + std::to_string(caseIndex++) + ".db");
+        if (fault.saved) MakeStore(path);
+        const std::string original = ReadBytes(path);
+        TakeLines();
+        testsupport::FaultVfs vfs;
+        vfs.FailReads(fault.readCode);
+        vfs.FailWrites(fault.writeCode);
+        std::unique_ptr<PreferenceStore> store;
+        ASSERT_NO_THROW(store = PreferenceStore::Open(path));
+        store->SetInt("Coins", 7);
+        store->SetString("Name", "Bob");
+        store->SetInt("Level", 2);
+        ExpectOneLine(TakeLines(), path, {fault.message});
+        EXPECT_EQ(store->GetInt("Coins"), 7);
+        EXPECT_EQ(store->GetString("Name"), "Bob");
+        EXPECT_FALSE(PathExists(path + ".corrupt-1"));
+        EXPECT_TRUE(ReadBytes(path) == original) << "the store file changed";
+
+        vfs.FailReads(SQLITE_OK);
+        vfs.FailWrites(SQLITE_OK);
+        store->SetInt("Gems", 1);
+        ExpectOneLine(TakeLines(), path, {"works again"});
+        EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
+        // A run that could read nothing set Coins and Name without knowing the saved ones: those
+        // stand, and the keys the file lacked are added.
+        const bool blind = fault.saved && fault.readCode != SQLITE_OK;
+        const int coins = blind ? 5 : 7;
+        const std::string name = blind ? "Ann" : "Bob";
+        EXPECT_EQ(store->GetInt("Coins"), coins);
+        store.reset();
+        store = PreferenceStore::Open(path);
+        EXPECT_EQ(store->GetInt("Coins"), coins);
+        EXPECT_EQ(store->GetString("Name"), name);
+        EXPECT_EQ(store->GetInt("Level"), 2);
+        EXPECT_EQ(store->GetInt("Gems"), 1);
+        EXPECT_EQ(store->GetInt("Lives"), fault.saved ? 3 : 0);
+        EXPECT_TRUE(TakeLines().empty());
+    }
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyStoreIsReadAndNothingIsWritten) {
+    const std::string path = PathOf("prefs.db");
+    MakeStore(path);
+    const std::string original = ReadBytes(path);
+    TakeLines();
+    testsupport::FaultVfs vfs;
+    vfs.OpenReadOnly(true);
+
+    std::unique_ptr<PreferenceStore> store;
+    ASSERT_NO_THROW(store = PreferenceStore::Open(path));
+    ExpectOneLine(TakeLines(), path, {"nothing will be saved"});
+    EXPECT_EQ(store->GetInt("Coins"), 5);
+    store->SetInt("Coins", 9);
+    EXPECT_EQ(store->GetInt("Coins"), 9);
+    EXPECT_TRUE(TakeLines().empty());
+    store.reset();
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_TRUE(ReadBytes(path) == original) << "the store file changed";
+    EXPECT_FALSE(PathExists(path + ".corrupt-1"));
+}
+
+TEST_F(PreferenceStoreTest, SecondStoreOnTheSamePathSavesNothing) {
+    const std::string path = PathOf("prefs.db");
+    MakeStore(path);
+    auto first = PreferenceStore::Open(path);
+    first->SetInt("Level", 4);
+    TakeLines();
+
+    auto second = PreferenceStore::Open(path);
+    ExpectOneLine(TakeLines(), path, {"another running copy"});
+    EXPECT_EQ(second->GetInt("Level"), 4);
+    second->SetInt("Level", 1);
+    second->SetInt("Coins", 0);
+    EXPECT_EQ(second->GetInt("Level"), 1);
+    first->SetInt("Gems", 3);
+    second.reset();
+    first.reset();
+    EXPECT_TRUE(TakeLines().empty());
+
+    auto store = PreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt("Level"), 4);
+    EXPECT_EQ(store->GetInt("Coins"), 5);
+    EXPECT_EQ(store->GetInt("Gems"), 3);
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(PreferenceStoreTest, PathOtherThanARegularFileIsRefusedAndLeftAlone) {
+    fs::create_directories(PathOf("folder"));
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+    fs::create_symlink(PathOf("pipe"), PathOf("link-to-pipe"));
+    fs::create_symlink(PathOf("folder"), PathOf("link-to-folder"));
+    fs::create_symlink(PathOf("absent"), PathOf("dangling-link"));
+    fs::create_symlink("/dev/null", PathOf("link-to-null"));
+    // A node of the null device of our own (only root may make one), so that the device itself
+    // is given as the path without putting the system's /dev/null at stake.
+    const bool deviceMade = mknod(PathOf("null-device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    struct Node {
+        const char* name;
+        const char* kind;
+        bool made = true;
+    };
+    const Node nodes[] = {
+        {"folder", "a directory"},
+        {"pipe", "a named pipe"},
+        {"link-to-pipe", "a symbolic link to a named pipe"},
+        {"link-to-folder", "a symbolic link to a directory"},
+        {"dangling-link", "a symbolic link to nothing"},
+        {"link-to-null", "a symbolic link to a character device"},
+        {"null-device", "a character device", deviceMade},
+    };
+    for (const Node& node : nodes) {
+        SCOPED_TRACE(node.name);
+        if (!node.made) continue;
+        const std::string path = PathOf(node.name);
+        const fs::file_type before = fs::symlink_status(path).type();
+        try {
+            PreferenceStore::Open(path);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path + " "), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("it is ") + node.kind + ", not a regular file"), std::string::npos)
+                << message;
+        }
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        EXPECT_FALSE(PathExists(path + ".corrupt-1"));
+        EXPECT_FALSE(PathExists(path + "-wal"));
+    }
+    EXPECT_FALSE(PathExists(PathOf("absent")));
+    EXPECT_TRUE(TakeLines().empty());
+
+    // A link to a store is followed; a link to a damaged file is never renamed.
+    MakeStore(PathOf("store.db"));
+    fs::create_symlink(PathOf("store.db"), PathOf("link-to-store"));
+    EXPECT_EQ(PreferenceStore::Open(PathOf("link-to-store"))->GetInt("Coins"), 5);
+    WriteBytes(PathOf("damaged.db"), Garbage(4096));
+    fs::create_symlink(PathOf("damaged.db"), PathOf("link-to-damaged"));
+    EXPECT_THROW(PreferenceStore::Open(PathOf("link-to-damaged")), std::runtime_error);
+    EXPECT_TRUE(fs::is_symlink(PathOf("link-to-damaged")));
+    EXPECT_EQ(ReadBytes(PathOf("damaged.db")), Garbage(4096));
 }
 
 }  // namespace

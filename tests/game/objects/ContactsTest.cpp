@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "game/objects/CheckLevelComplete.h"
 #include "game/objects/ParkingBar.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
@@ -179,20 +180,20 @@ TEST_F(ContactsTest, TheLifterReachingItsTargetFreezesTheLifterAndCompletesSixSe
     EXPECT_TRUE(Active("/DummyTruck/RotateCam"));
     EXPECT_FALSE(Active("/Cameras/MCam"));
     EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), Vec3(0, 0, 0));
-    // The car-switch button shows while the probe stays at the marker.
-    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    // The level is won: the car-switch button stays hidden though the probe is at the marker.
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     RunSeconds(5.5);
     EXPECT_FALSE(Active("/Canvas/LevelCompletePanel"));
     RunSeconds(0.6);
     EXPECT_TRUE(Active("/Canvas/LevelCompletePanel"));
     EXPECT_EQ(engine::Prefs::GetInt(keys::kLevelLock), 3);
-    // Leaving and coming back: the button hides and shows; the rule only logs again.
+    // Leaving and coming back after the win: the button stays hidden; the rule only logs again.
     Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
     RunFrames(3);
     EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     Object("/Zones/LifterProbe").transform().SetPosition({-100, 40, 0});
     RunFrames(3);
-    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     EXPECT_EQ(Count("debug complete"), 2);
     RunSeconds(7);
     EXPECT_EQ(Count("info analytics: level_started_GP_Success_2"), 1);
@@ -229,6 +230,37 @@ TEST_F(ContactsTest, TheHelicopterLandsInAFinishZoneOnlyWhileTheFlagsAreClear) {
         EXPECT_EQ(Active("/Canvas/LevelCompletePanel"), c.lands);
         RunSeconds(6);
         EXPECT_EQ(Count("info analytics: level_started_GP_Success_3"), c.lands ? 1 : 0);
+    }
+}
+
+// The car-switch button at a marker that does not end the level (the probe's completion rule
+// switched off): it shows and hides with the probe while the level plays, and once the level
+// is paused or lost it stays hidden and hands no car back.
+TEST_F(ContactsTest, TheCarSwitchButtonAnswersOnlyWhileTheLevelPlays) {
+    struct Case {
+        const char* state;
+        const char* call;  // what happens before the probe reaches the marker, or nullptr
+        bool shown;
+    };
+    const Case cases[] = {{"playing", nullptr, true}, {"paused", "Pause", false}, {"lost", "GameOver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Run(2);
+        Component<CheckLevelComplete>("/Zones/LifterProbe").SetEnabled(false);
+        if (c.call) Call(Play(), c.call);
+        Object("/Zones/LifterProbe").transform().SetPosition({-100, 40, 0});
+        RunFrames(3);
+        EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), c.shown ? Vec3(1, 1, 1) : Vec3(0, 0, 0));
+        if (c.shown) {
+            Object("/Zones/LifterProbe").transform().SetPosition({-100, 50, 0});
+            RunFrames(3);
+            EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
+            continue;
+        }
+        Call(Play(), "ChangeControllesToCar");
+        EXPECT_FALSE(Play().carControllesOn);
+        EXPECT_EQ(Object("/Canvas/ControlBt").transform().localScale(), Vec3(0, 0, 0));
+        EXPECT_FALSE(Active("/Canvas/ControlBt/Gas"));
     }
 }
 

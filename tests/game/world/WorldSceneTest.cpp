@@ -107,9 +107,10 @@ TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPointAndWinsTheLevel) 
     EXPECT_TRUE(RunUntil([] { return Manager::Instance().levelComplete; }, 8));
     EXPECT_TRUE(Logged("debug complete"));
     EXPECT_TRUE(Object("/DummyTruck/RotateCam").activeSelf());
-    // The lifter's probe stays in the target marker: the car-switch button shows.
+    // The lifter's probe stays in the target marker, but the level is won: no car-switch
+    // button hands the car back behind the result.
     RunFrames(3);
-    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(Object("/Canvas/CarSwitchButton").transform().localScale(), Vec3(0, 0, 0));
     // The fly-around shot, then the result.
     EXPECT_FALSE(Object("/Canvas/LevelCompletePanel").activeSelf());
     RunSeconds(6.1);
