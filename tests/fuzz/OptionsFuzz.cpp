@@ -26,9 +26,7 @@ std::vector<std::string> Arguments(std::string_view text) {
 }
 
 void StartClock(const app::Options& options) {
-    std::optional<engine::LocalDateTime> start = engine::Platform::ParseDateTime(options.clock);
-    if (!start) return;
-    engine::Platform::SetClockStart(*start);
+    engine::Platform::SetClockStart(*options.clock);
     engine::Platform::AdvanceClock(options.dt);
     engine::Platform::NowUnixNanoseconds();
     game::savedtime::Encode(game::savedtime::NowLocal());
@@ -44,6 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const app::ParseResult parsed = app::ParseOptions(Arguments(fuzzsupport::Text(data, size)));
     if (!parsed.error.empty()) return 0;
-    if (!parsed.options.clock.empty()) StartClock(parsed.options);
+    if (parsed.options.clock) StartClock(parsed.options);
     return 0;
 }
