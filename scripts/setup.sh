@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones) and builds the
-# given CMake preset (default: "default"). Used by play.sh, test.sh and package.sh.
+# given CMake preset (default: "default"). Used by play.sh, test.sh, package.sh and fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset="${1:-default}"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -14,6 +16,11 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   librsvg2-bin desktop-file-utils appstream strace file dpkg-dev
 )
+# The clang build needs clang; the fuzz targets also its libFuzzer and sanitizer runtimes.
+case $preset in
+  clang) PACKAGES+=(clang) ;;
+  fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+esac
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -37,7 +44,6 @@ if ((${#missing[@]})); then
   fi
 fi
 
-preset="${1:-default}"
 # "packages": install the packages only (scripts/package.sh builds a tree of its own).
 [[ "$preset" == packages ]] && exit 0
 cmake --preset "$preset" >/dev/null

@@ -11,15 +11,20 @@ namespace engine {
 // with a bound on how deeply arrays and objects may nest. Copying, printing and comparing a
 // document recurse once per level, so an unbounded document could exhaust the stack long after
 // it was read; the bound is enforced while parsing, before any deep value exists.
-class JsonReader {
-public:
+//
+// The limits are a struct of their own, outside the class: clang does not take a nested
+// struct's member initializers in a default argument of its enclosing class.
+struct JsonReaderLimits {
     // Levels of nesting allowed by default: the outermost array or object is level 1.
     static constexpr int kDefaultMaxDepth = 256;
+    int maxDepth = kDefaultMaxDepth;
+    bool comments = false;  // accept // and /* */ comments
+};
 
-    struct Limits {
-        int maxDepth = kDefaultMaxDepth;
-        bool comments = false;  // accept // and /* */ comments
-    };
+class JsonReader {
+public:
+    static constexpr int kDefaultMaxDepth = JsonReaderLimits::kDefaultMaxDepth;
+    using Limits = JsonReaderLimits;
 
     // Returns the document, or nullopt with `error` set to one line beginning "not valid JSON: "
     // (syntax errors, numbers that no double holds, nesting deeper than the limit).

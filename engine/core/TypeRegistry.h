@@ -162,17 +162,17 @@ struct FieldCodec<Ref<U>> {
             return;
         }
         Ref<U>* slot = &ref;
-        LoadContext* context = &ctx;
         std::string path = j.get<std::string>();
-        ctx.DeferObject(path, [slot, context, path](GameObject& object) {
-            if constexpr (std::is_base_of_v<GameObject, U>) {
-                *slot = Ref<U>(&object);
-            } else {
+        if constexpr (std::is_base_of_v<GameObject, U>) {
+            ctx.DeferObject(path, [slot](GameObject& object) { *slot = Ref<U>(&object); });
+        } else {
+            LoadContext* context = &ctx;
+            ctx.DeferObject(path, [slot, context, path](GameObject& object) {
                 U* component = object.GetComponent<U>();
                 if (!component) context->Error(path + " has no " + ReadableTypeName<U>());
                 *slot = Ref<U>(component);
-            }
-        });
+            });
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/crypto/TextCipher.h"
@@ -25,6 +26,53 @@ bool IsPlainPrefix(const std::string& prefix) {
     return prefix.find_first_of("/\\") == std::string::npos && prefix.find('\0') == std::string::npos &&
            prefix != "." && prefix != "..";
 }
+
+// The routines' bodies are member functions, not free ones: clang 14 cannot build a free
+// coroutine with both UBSan's function-type check and libFuzzer's coverage hooks ("cannot
+// represent a difference across sections"). The object holds nothing.
+struct FileRoutines {
+    engine::Routine LoadPicture(engine::Ref<engine::GameObject> target, std::string address,
+                                std::function<void()> placed) const {
+        engine::Fetch fetch = engine::Fetch::Start(address);
+        co_await fetch;
+        if (!fetch.error().empty()) {
+            engine::Log::Info("filenotfound" + fetch.error());
+            co_return;
+        }
+        // A picture that does not decode whole is as good as missing: the target keeps its look.
+        if (const std::string problem = engine::PictureFile::Problem(fetch.bytes()); !problem.empty()) {
+            const std::string error = "unreadable picture " + fetch.localPath() + ": " + problem;
+            engine::Log::Info("filenotfound" + error);
+            co_return;
+        }
+        std::shared_ptr<engine::Sprite> picture;
+        try {
+            // The fetched file is the texture; the picture covers all of it.
+            picture = engine::Sprite::LoadAsset(fetch.localPath());
+            picture->SetAssetName(fetch.localPath());
+        } catch (const std::exception& e) {
+            engine::Log::Info(std::string("filenotfound") + e.what());
+            co_return;
+        }
+        if (engine::Image* image = target->GetComponent<engine::Image>()) {
+            image->SetEnabled(true);
+            image->sprite = picture;
+        }
+        if (placed) placed();
+    }
+
+    engine::Routine FetchPrivacyText(std::string address, std::function<void(const std::string&)> deciphered) const {
+        engine::Fetch fetch = engine::Fetch::Start(address);
+        co_await fetch;
+        if (!fetch.error().empty()) {
+            engine::Log::Info("filenotfound");
+            co_return;
+        }
+        std::string text = EncryptStringSample::StringCipher::Decrypt(fetch.text(), AGameUtils::Cipher_Passwords);
+        if (deciphered) deciphered(text);
+    }
+};
+constexpr FileRoutines kFileRoutines{};
 
 }  // namespace
 
@@ -53,32 +101,7 @@ std::optional<std::string> StreamingAssetFiles::TryPictureAddress(const std::str
 
 engine::Routine StreamingAssetFiles::LoadPicture(engine::Ref<engine::GameObject> target, std::string address,
                                                  std::function<void()> placed) {
-    engine::Fetch fetch = engine::Fetch::Start(address);
-    co_await fetch;
-    if (!fetch.error().empty()) {
-        engine::Log::Info("filenotfound" + fetch.error());
-        co_return;
-    }
-    // A picture that does not decode whole is as good as missing: the target keeps its look.
-    if (const std::string problem = engine::PictureFile::Problem(fetch.bytes()); !problem.empty()) {
-        const std::string error = "unreadable picture " + fetch.localPath() + ": " + problem;
-        engine::Log::Info("filenotfound" + error);
-        co_return;
-    }
-    std::shared_ptr<engine::Sprite> picture;
-    try {
-        // The fetched file is the texture; the picture covers all of it.
-        picture = engine::Sprite::LoadAsset(fetch.localPath());
-        picture->SetAssetName(fetch.localPath());
-    } catch (const std::exception& e) {
-        engine::Log::Info(std::string("filenotfound") + e.what());
-        co_return;
-    }
-    if (engine::Image* image = target->GetComponent<engine::Image>()) {
-        image->SetEnabled(true);
-        image->sprite = picture;
-    }
-    if (placed) placed();
+    return kFileRoutines.LoadPicture(std::move(target), std::move(address), std::move(placed));
 }
 
 std::string StreamingAssetFiles::ReadPrivacyText(const std::string& path) {
@@ -94,14 +117,7 @@ std::string StreamingAssetFiles::ReadPrivacyText(const std::string& path) {
 
 engine::Routine StreamingAssetFiles::FetchPrivacyText(std::string address,
                                                       std::function<void(const std::string&)> deciphered) {
-    engine::Fetch fetch = engine::Fetch::Start(address);
-    co_await fetch;
-    if (!fetch.error().empty()) {
-        engine::Log::Info("filenotfound");
-        co_return;
-    }
-    std::string text = EncryptStringSample::StringCipher::Decrypt(fetch.text(), AGameUtils::Cipher_Passwords);
-    if (deciphered) deciphered(text);
+    return kFileRoutines.FetchPrivacyText(std::move(address), std::move(deciphered));
 }
 
 }  // namespace game

@@ -291,7 +291,8 @@ void Push::Pump(double unscaledTime) {
         TokenReceivedEventArgs args{MakeToken()};
         engine::Log::Info("push: token " + args.token);
         auto handlers = state.tokenHandlers;
-        for (auto& [id, handler] : handlers) {
+        for (auto& entry : handlers) {
+            TokenHandler& handler = entry.second;
             engine::Engine::Guard(nullptr, "push token handler", [&] { handler(kSender, args); });
         }
     }

@@ -45,7 +45,7 @@ private:
             GameObject& lamp = transform().Child("Lamp").gameObject();
             lamp.SetActive(!lamp.activeSelf());
             co_await NextFrame{};
-            co_await WaitUntil([this] { return Time::frameCount() % 7 == 0; });
+            co_await WaitUntil([] { return Time::frameCount() % 7 == 0; });
         }
     }
     void DropSpark() {

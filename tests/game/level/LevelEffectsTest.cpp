@@ -11,6 +11,8 @@
 namespace game {
 namespace {
 
+constexpr engine::Color kAlertRed{1, 0, 0, 1};
+
 class LevelEffectsTest : public fixtures::LevelFixture {
 protected:
     void Run(int level) { StageAndStart(level); }
@@ -44,17 +46,17 @@ TEST_F(LevelEffectsTest, TheAlertBlinksRedAndWhiteWithItsSoundAndFreezesWhilePau
     Run(1);
     Countdown().time = 10.2f;
     ASSERT_TRUE(RunUntil([] { return Countdown().time <= 10; }));
-    EXPECT_EQ(Label().color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(Label().color, kAlertRed);
     EXPECT_TRUE(AlertPlaying());
     RunSeconds(0.5);
     EXPECT_EQ(Label().color, engine::Color::White());
     RunSeconds(0.5);
-    EXPECT_EQ(Label().color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(Label().color, kAlertRed);
     Call(Play(), "Pause");
     const float left = Countdown().time;
     RunSeconds(2);
     EXPECT_EQ(Countdown().time, left);
-    EXPECT_EQ(Label().color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(Label().color, kAlertRed);
     Call(Play(), "Resume");
     RunSeconds(0.55);
     EXPECT_EQ(Label().color, engine::Color::White());
