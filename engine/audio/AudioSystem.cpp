@@ -4,15 +4,22 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipResampler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateDump.h"
+#include "engine/prefs/Prefs.h"
 
 namespace engine {
 namespace {
@@ -22,6 +29,24 @@ AudioSystem* current = nullptr;
 
 int MixerVolume(float volume) { return static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f); }
 
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+
+// A volume preference: a decimal text 0..1, or an integer percentage (what --set writes).
+std::optional<float> VolumePreference(const char* key) {
+    if (!Prefs::HasKey(key)) return std::nullopt;
+    constexpr int kNotAnInteger = std::numeric_limits<int>::min();
+    if (const int percent = Prefs::GetInt(key, kNotAnInteger); percent != kNotAnInteger) {
+        return static_cast<float>(percent) / 100.0f;
+    }
+    const std::string text = Prefs::GetString(key);
+    float value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(bool headless) {
@@ -29,6 +54,12 @@ AudioSystem::AudioSystem(bool headless) {
     current = this;
     OpenDevice(headless);
     StateDump::AddSection("audioPaused", [] { return Json(current && current->paused()); });
+    StateDump::AddSection("audioGroups", [] {
+        Json groups = Json::object();
+        groups["music"] = current ? current->groupVolume(AudioGroup::Music) : 1.0f;
+        groups["effects"] = current ? current->groupVolume(AudioGroup::Effects) : 1.0f;
+        return groups;
+    });
 }
 
 AudioSystem::~AudioSystem() {
@@ -63,6 +94,13 @@ void AudioSystem::OpenDevice(bool headless) {
     }
     Mix_AllocateChannels(kChannels);
     channelOwners_.assign(kChannels, Ref<AudioSource>());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    deviceChannels_ = channels;
+    pitchResampling_ = format == AUDIO_S16SYS && channels > 0;
+    if (!pitchResampling_) Log::Info("audio: the device does not take 16-bit samples; pitch is not heard");
+    pitchChannels_ = std::make_unique<std::array<PitchChannel, kChannels>>();
     deviceOpen_ = true;
 }
 
@@ -102,8 +140,18 @@ int AudioSystem::ChannelsInUse() const {
                                           [](const Ref<AudioSource>& owner) { return owner.Id().index != 0; }));
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[static_cast<std::size_t>(group)] = std::isfinite(volume) ? Clamp01(volume) : 1.0f;
+}
+
+void AudioSystem::ApplyVolumePreferences() {
+    SetGroupVolume(AudioGroup::Music, VolumePreference(kMusicVolumeKey).value_or(1.0f));
+    SetGroupVolume(AudioGroup::Effects, VolumePreference(kEffectsVolumeKey).value_or(1.0f));
+}
+
 void AudioSystem::Animate(float /*deltaTime*/, float unscaledDeltaTime) {
     HaltOrphanChannels();
+    ApplyVolumePreferences();
     if (paused_) return;
     // Sources that fall silent (or are gone) leave the list; sources started from here
     // join it for the next frame.
@@ -115,7 +163,7 @@ void AudioSystem::Animate(float /*deltaTime*/, float unscaledDeltaTime) {
     }
 }
 
-int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, float volume) {
+int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, float volume, float rate) {
     if (!deviceOpen_) return -1;
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return -1;
@@ -125,7 +173,14 @@ int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, fl
     if (freeSlot == channelOwners_.end()) return -1;
     const int channel = static_cast<int>(freeSlot - channelOwners_.begin());
     Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
+    // With the pitch effect attached the channel always loops: the effect reads the clip at its
+    // own rate and falls silent at the end of a clip that does not loop, and the source halts
+    // the channel when its own clock says the clip is over.
+    const bool resampled = AttachPitch(channel, clip, loop, rate);
+    if (Mix_PlayChannel(channel, chunk, loop || resampled ? -1 : 0) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return -1;
+    }
     if (paused_ || owner.paused_) Mix_Pause(channel);
     *freeSlot = Ref<AudioSource>(&owner);
     return channel;
@@ -150,6 +205,34 @@ void AudioSystem::PauseChannel(int channel, const AudioSource& owner, bool pause
 
 void AudioSystem::SetChannelVolume(int channel, const AudioSource& owner, float volume) {
     if (Holds(channel, owner)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void AudioSystem::SetChannelRate(int channel, const AudioSource& owner, float rate) {
+    if (Holds(channel, owner) && pitchChannels_) (*pitchChannels_)[static_cast<std::size_t>(channel)].rate.store(rate);
+}
+
+bool AudioSystem::AttachPitch(int channel, const AudioClip& clip, bool loop, float rate) {
+    if (!pitchResampling_ || !pitchChannels_) return false;
+    Mix_Chunk* chunk = const_cast<AudioClip&>(clip).Chunk();
+    if (!chunk || !chunk->abuf) return false;
+    // The channel is idle (halting it removed any earlier effect), so the audio thread does
+    // not read this state until the effect is registered.
+    PitchChannel& state = (*pitchChannels_)[static_cast<std::size_t>(channel)];
+    state.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    state.sampleCount = chunk->alen / sizeof(std::int16_t);
+    state.channels = deviceChannels_;
+    state.cursor = 0;
+    state.rate.store(rate);
+    state.loops.store(loop);
+    return Mix_RegisterEffect(channel, &AudioSystem::PitchEffect, nullptr, &state) != 0;
+}
+
+void AudioSystem::PitchEffect(int /*channel*/, void* stream, int length, void* state) {
+    auto& pitch = *static_cast<PitchChannel*>(state);
+    const std::span<const std::int16_t> source(pitch.samples, pitch.sampleCount);
+    const std::span<std::int16_t> out(static_cast<std::int16_t*>(stream),
+                                      static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    pitch.cursor = ClipResampler::Render(source, pitch.channels, pitch.cursor, pitch.rate.load(), pitch.loops.load(), out);
 }
 
 void AudioSystem::Track(AudioSource& source) {

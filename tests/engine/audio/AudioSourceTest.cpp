@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 
 namespace engine {
 namespace {
@@ -249,9 +252,65 @@ TEST_F(AudioSourceTest, OneShotPlaysBesideTheClipWithoutMovingIt) {
     EXPECT_EQ(system_->ChannelsInUse(), 0);
 }
 
+TEST_F(AudioSourceTest, PitchSetsHowFastTheClipRunsOut) {
+    struct Case {
+        float pitch;
+        int framesPlaying;  // of the 0.5 s clip at 60 frames per second
+    };
+    for (const Case c : {Case{1, 29}, Case{2, 14}, Case{0.5f, 59}, Case{10, 9}, Case{std::nanf(""), 29}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioSource& source = MakeSource(false);
+        source.pitch = c.pitch;
+        source.Play();
+        Frames(c.framesPlaying);
+        EXPECT_TRUE(source.isPlaying());
+        EXPECT_EQ(system_->ChannelsInUse(), 1);
+        Frames(1);
+        EXPECT_FALSE(source.isPlaying());
+        EXPECT_EQ(system_->ChannelsInUse(), 0);
+    }
+}
+
+TEST_F(AudioSourceTest, GroupVolumesScaleTheirSourcesAndComeFromThePreferences) {
+    AudioSource& effect = MakeSource(true, true);
+    AudioSource& music = MakeSource(true, true);
+    music.SetGroupName("Music");
+    effect.volume = music.volume = 0.8f;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        float musicVolume, effectsVolume;
+    };
+    const Case cases[] = {
+        {"missing keys: full volume", [] {}, 0.8f, 0.8f},
+        {"decimal texts", [] { Prefs::SetString("MusicVolume", "0.25"); Prefs::SetString("EffectsVolume", "0.5"); },
+         0.2f, 0.4f},
+        {"integer percentages", [] { Prefs::SetInt("MusicVolume", 50); Prefs::SetInt("EffectsVolume", 0); }, 0.4f, 0},
+        {"out of range is clamped", [] { Prefs::SetInt("MusicVolume", 250); Prefs::SetString("EffectsVolume", "-3"); },
+         0.8f, 0},
+        {"unreadable text: full volume",
+         [] { Prefs::SetString("MusicVolume", "loud"); Prefs::SetString("EffectsVolume", "nan"); }, 0.8f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Frames(1);
+        EXPECT_NEAR(music.EffectiveVolume(), c.musicVolume, 1e-6);
+        EXPECT_NEAR(effect.EffectiveVolume(), c.effectsVolume, 1e-6);
+        const Json groups = StateDump::Build()["audioGroups"];
+        EXPECT_NEAR(groups["music"].get<float>(), c.musicVolume / 0.8f, 1e-6);
+        EXPECT_NEAR(groups["effects"].get<float>(), c.effectsVolume / 0.8f, 1e-6);
+    }
+    Prefs::SetString("MusicVolume", "1");
+    Prefs::SetString("EffectsVolume", "1");
+    EXPECT_THROW(music.SetGroupName("Voice"), std::invalid_argument);
+    EXPECT_EQ(music.groupName(), "Music");
+}
+
 TEST_F(AudioSourceTest, DumpListsTheSourceState) {
     AudioSource& source = MakeSource(true, true);
     source.volume = 0.25f;
+    source.pitch = 1.5f;
     const Json entry = StateDump::DescribeObject(source.gameObject(), "AudioTest");
     ASSERT_EQ(entry["components"].size(), 1u);
     const Json& component = entry["components"][0];
@@ -261,6 +320,8 @@ TEST_F(AudioSourceTest, DumpListsTheSourceState) {
     EXPECT_EQ(fields["isPlaying"], true);
     EXPECT_EQ(fields["volume"], 0.25);
     EXPECT_EQ(fields["loop"], true);
+    EXPECT_EQ(fields["pitch"], 1.5);
+    EXPECT_EQ(fields["group"], "Effects");
 }
 
 TEST_F(AudioSourceTest, MissingOrUnreadableClipIsAnErrorNamingThePath) {
