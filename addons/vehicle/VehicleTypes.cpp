@@ -3,6 +3,7 @@
 #include "addons/vehicle/CameraChangeControl.h"
 #include "addons/vehicle/CarCameraRig.h"
 #include "addons/vehicle/CarController.h"
+#include "addons/vehicle/EngineSound.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -12,6 +13,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<VehicleSettings>("VehicleSettings");
     registry.Register<CarCameraRig>("CarCameraRig");
     registry.Register<CameraChangeControl>("CameraChangeControl");
+    registry.Register<EngineSound>("EngineSound");
 }
 
 }  // namespace vehicle

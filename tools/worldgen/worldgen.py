@@ -26,6 +26,11 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
 PREFABS = "prefabs/world"
+ENGINE_IDLE = "sounds/effects/EngineIdle.wav"
+# The engine's voice (its pitch at idle) per car number: hatchback, saloon, coupe, offroader,
+# pickup; the lifter truck sounds lowest of all.
+CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
+TRUCK_ENGINE_PITCH = 0.55
 MESHES = PREFABS + "/meshes"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
 CAR_COUNT = 5
@@ -579,7 +584,7 @@ def drive_truck_prefab():
              wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6,
              maxMotorForce=26000, maxBrakeForce=30000, maxReverseForce=14000, topSpeed=70, reverseSpeed=15,
              maxSteerAngle=32, highSpeedSteerAngle=10),
-        comp("CollisionScript"), comp("ParticlesOnOff"),
+        comp("CollisionScript"), comp("ParticlesOnOff"), *engine_sound(TRUCK_ENGINE_PITCH),
         # Its own follow distances for the driving camera: 13 m of truck want it further back.
         comp("CarCameraRig", enabled=False, behindDistance=15, behindHeight=5, highDistance=22, highHeight=9.5,
              bonnetOffset=[0, 1.9, 6.3], lookHeight=1.5)],
@@ -592,6 +597,12 @@ def drive_truck_prefab():
                       position=[0, 4, -14], active=False)])}
 
 
+def engine_sound(base_pitch):
+    """The engine loop of a driven vehicle and the component that revs it."""
+    return [comp("AudioSource", clip=ENGINE_IDLE, loop=True, playOnAwake=False, volume=0),
+            comp("EngineSound", basePitch=base_pitch)]
+
+
 def player_car(number):
     wheels = [f"./Chassis/Wheels/{w}" for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
     extra = [comp("Rigidbody", mass=1200, angularDrag=0.3, centerOfMass=[0, 0.35, 0.1]),
@@ -600,7 +611,8 @@ def player_car(number):
              comp("CollisionScript"),
              comp("SpecsModel1", enabled=False, id=number),
              comp("SpecsModel2", enabled=False, id=number),
-             comp("ParticlesOnOff")]
+             comp("ParticlesOnOff"),
+             *engine_sound(CAR_ENGINE_PITCH[number - 1])]
     holder, tints = sticker_tint(number)
     node = car_instance(number, active=False, extra=extra + [holder])
     node["overrides"] = node.get("overrides", []) + tints
