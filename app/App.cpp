@@ -28,6 +28,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
@@ -55,6 +56,18 @@ namespace {
 
 constexpr int kExitBadUsage = 2;
 constexpr double kTimeEpsilon = 1e-9;
+
+// Gives every button press its click; a missing clip leaves presses silent with one error line.
+void LoadInterfaceSounds() {
+    const std::string name = "sounds/effects/Click.wav";
+    try {
+        auto clip = engine::AudioClip::LoadAsset(engine::Assets::Resolve(name));
+        clip->SetAssetName(name);  // as a scene names it, the same on every machine
+        engine::Button::SetClickSound(std::move(clip));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("button clicks are silent: ") + e.what());
+    }
+}
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "zelvora: %s\n", message.c_str());
@@ -230,6 +243,7 @@ private:
         engine::AnimatorSystem::Install();
         touchaxes::TouchAxesSystem::Install();
         engine::AudioSystem::Install(options_.headless);
+        LoadInterfaceSounds();
         sdk::Ads::Install(engine);
         sdk::Push::Install(engine);
         if (push_) sdk::Push::Queue(*push_);

@@ -27,6 +27,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .readonly("time", &AudioSource::time)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)

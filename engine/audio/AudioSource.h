@@ -21,6 +21,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;  // plays at every OnEnable
     bool mute = false;
+    bool ignoreListenerPause = false;  // plays on through the global audio pause
 
     static void Describe(TypeBuilder<AudioSource>& t);
     ~AudioSource() override;

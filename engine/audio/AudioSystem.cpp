@@ -54,6 +54,18 @@ AudioSystem::AudioSystem(bool headless) {
     current = this;
     OpenDevice(headless);
     StateDump::AddSection("audioPaused", [] { return Json(current && current->paused()); });
+    StateDump::AddSection("audioOneShots", [] {
+        Json list = Json::array();
+        if (!current) return list;
+        for (const OneShot& shot : current->oneShots()) {
+            list.push_back({{"clip", shot.clip->AssetName()},
+                            {"volume", shot.volume},
+                            {"pitch", shot.pitch},
+                            {"group", shot.group == AudioGroup::Music ? "Music" : "Effects"},
+                            {"time", shot.position}});
+        }
+        return list;
+    });
     StateDump::AddSection("audioGroups", [] {
         Json groups = Json::object();
         groups["music"] = current ? current->groupVolume(AudioGroup::Music) : 1.0f;
@@ -94,6 +106,7 @@ void AudioSystem::OpenDevice(bool headless) {
     }
     Mix_AllocateChannels(kChannels);
     channelOwners_.assign(kChannels, Ref<AudioSource>());
+    oneShotChannels_.assign(kChannels, false);
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -113,6 +126,8 @@ void AudioSystem::CloseDevice() {
         deviceOpen_ = false;
     }
     channelOwners_.clear();
+    oneShotChannels_.clear();
+    oneShots_.clear();
     if (audioStarted_) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -125,7 +140,12 @@ void AudioSystem::SetPaused(bool paused) {
     paused_ = paused;
     if (!deviceOpen_) return;
     if (paused) {
-        Mix_Pause(-1);
+        // Sources that ignore the pause, and one-shots, play on.
+        for (int channel = 0; channel < static_cast<int>(channelOwners_.size()); ++channel) {
+            const AudioSource* owner = channelOwners_[static_cast<std::size_t>(channel)].Get();
+            const bool heard = oneShotChannels_[static_cast<std::size_t>(channel)] || (owner && owner->ignoreListenerPause);
+            if (!heard) Mix_Pause(channel);
+        }
         return;
     }
     // Channels whose own source is paused stay held.
@@ -136,8 +156,50 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 int AudioSystem::ChannelsInUse() const {
-    return static_cast<int>(std::count_if(channelOwners_.begin(), channelOwners_.end(),
-                                          [](const Ref<AudioSource>& owner) { return owner.Id().index != 0; }));
+    int used = 0;
+    for (std::size_t channel = 0; channel < channelOwners_.size(); ++channel) used += ChannelFree(channel) ? 0 : 1;
+    return used;
+}
+
+bool AudioSystem::ChannelFree(std::size_t channel) const {
+    return channelOwners_[channel].Id().index == 0 && !oneShotChannels_[channel];
+}
+
+void AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group, float pitch) {
+    if (!clip) return;
+    OneShot shot;
+    shot.clip = std::move(clip);
+    shot.volume = std::isfinite(volume) ? Clamp01(volume) : 0.0f;
+    shot.pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f;
+    shot.group = group;
+    Mix_Chunk* chunk = deviceOpen_ ? shot.clip->Chunk() : nullptr;
+    for (std::size_t channel = 0; chunk && channel < channelOwners_.size(); ++channel) {
+        if (!ChannelFree(channel)) continue;
+        const int index = static_cast<int>(channel);
+        Mix_Volume(index, MixerVolume(shot.volume * groupVolume(group)));
+        const bool resampled = AttachPitch(index, *shot.clip, false, shot.pitch);
+        if (Mix_PlayChannel(index, chunk, resampled ? -1 : 0) < 0) {
+            Mix_UnregisterAllEffects(index);
+            break;
+        }
+        oneShotChannels_[channel] = true;
+        shot.channel = index;
+        break;
+    }
+    oneShots_.push_back(std::move(shot));
+}
+
+void AudioSystem::AdvanceOneShots(double seconds) {
+    for (OneShot& shot : oneShots_) {
+        shot.position += seconds * shot.pitch;
+        if (shot.position + 1e-5 < shot.clip->lengthAsDouble()) continue;
+        if (shot.channel >= 0) {
+            Mix_HaltChannel(shot.channel);
+            oneShotChannels_[static_cast<std::size_t>(shot.channel)] = false;
+        }
+        shot.channel = -2;  // ended
+    }
+    std::erase_if(oneShots_, [](const OneShot& shot) { return shot.channel == -2; });
 }
 
 void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
@@ -152,14 +214,16 @@ void AudioSystem::ApplyVolumePreferences() {
 void AudioSystem::Animate(float /*deltaTime*/, float unscaledDeltaTime) {
     HaltOrphanChannels();
     ApplyVolumePreferences();
-    if (paused_) return;
+    AdvanceOneShots(unscaledDeltaTime);
     // Sources that fall silent (or are gone) leave the list; sources started from here
-    // join it for the next frame.
+    // join it for the next frame. While the pause holds only those that ignore it advance.
     std::vector<Ref<AudioSource>> sounding = std::move(sounding_);
     sounding_.clear();
     for (const Ref<AudioSource>& ref : sounding) {
         AudioSource* source = ref.Get();
-        if (source && source->Advance(*this, unscaledDeltaTime)) Track(*source);
+        if (!source) continue;
+        if (paused_ && !source->ignoreListenerPause) Track(*source);
+        else if (source->Advance(*this, unscaledDeltaTime)) Track(*source);
     }
 }
 
@@ -167,8 +231,9 @@ int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, fl
     if (!deviceOpen_) return -1;
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return -1;
-    auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
-                                 [](const Ref<AudioSource>& holder) { return holder.Id().index == 0; });
+    std::size_t free = 0;
+    while (free < channelOwners_.size() && !ChannelFree(free)) ++free;
+    auto freeSlot = channelOwners_.begin() + static_cast<std::ptrdiff_t>(free);
     // Every channel busy: the source is tracked without sound, as a virtual voice.
     if (freeSlot == channelOwners_.end()) return -1;
     const int channel = static_cast<int>(freeSlot - channelOwners_.begin());
@@ -181,7 +246,7 @@ int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, fl
         Mix_UnregisterAllEffects(channel);
         return -1;
     }
-    if (paused_ || owner.paused_) Mix_Pause(channel);
+    if ((paused_ && !owner.ignoreListenerPause) || owner.paused_) Mix_Pause(channel);
     *freeSlot = Ref<AudioSource>(&owner);
     return channel;
 }
@@ -200,7 +265,7 @@ void AudioSystem::HaltChannel(int channel, const AudioSource& owner) {
 void AudioSystem::PauseChannel(int channel, const AudioSource& owner, bool paused) {
     if (!Holds(channel, owner)) return;
     if (paused) Mix_Pause(channel);
-    else if (!paused_) Mix_Resume(channel);
+    else if (!paused_ || owner.ignoreListenerPause) Mix_Resume(channel);
 }
 
 void AudioSystem::SetChannelVolume(int channel, const AudioSource& owner, float volume) {

@@ -53,8 +53,24 @@ public:
     void ApplyVolumePreferences();
     // True when the mixer's channels resample for pitch (the device takes 16-bit samples).
     bool pitchResampling() const { return pitchResampling_; }
-    // Number of mixer channels held by sources (for tests).
+    // Number of mixer channels held by sources and one-shots (for tests).
     int ChannelsInUse() const;
+
+    // Plays a clip once, owned by no source (interface clicks, impacts): at `volume` times the
+    // group's volume and at `pitch`, heard through the global audio pause. A missing clip
+    // plays nothing.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group = AudioGroup::Effects,
+                     float pitch = 1.0f);
+    // One-shot of PlayOneShot still sounding, as the state dump lists them.
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        float volume = 1;
+        float pitch = 1;
+        AudioGroup group = AudioGroup::Effects;
+        double position = 0;
+        int channel = -1;  // -1: tracked without sound
+    };
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
 
     void Animate(float deltaTime, float unscaledDeltaTime) override;
 
@@ -75,6 +91,9 @@ private:
     // Keeps the source advancing every frame until it falls silent.
     void Track(AudioSource& source);
     void HaltOrphanChannels();
+    // True when neither a source nor a one-shot holds the channel.
+    bool ChannelFree(std::size_t channel) const;
+    void AdvanceOneShots(double seconds);
 
     // What one mixer channel's pitch effect reads: the clip's samples in the device format,
     // where it is, and the rate and looping the engine asks for (read by the audio thread).
@@ -99,6 +118,8 @@ private:
     bool paused_ = false;
     std::vector<Ref<AudioSource>> channelOwners_;  // by channel
     std::vector<Ref<AudioSource>> sounding_;
+    std::vector<OneShot> oneShots_;
+    std::vector<bool> oneShotChannels_;  // by channel: held by a one-shot
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -305,6 +307,75 @@ TEST_F(AudioSourceTest, GroupVolumesScaleTheirSourcesAndComeFromThePreferences) 
     Prefs::SetString("EffectsVolume", "1");
     EXPECT_THROW(music.SetGroupName("Voice"), std::invalid_argument);
     EXPECT_EQ(music.groupName(), "Music");
+}
+
+TEST_F(AudioSourceTest, OneShotsPlayOnTheirOwnAndThroughThePause) {
+    struct Case {
+        float pitch;
+        int framesPlaying;
+    };
+    for (const Case c : {Case{1, 29}, Case{2, 14}}) {
+        SCOPED_TRACE(c.pitch);
+        system_->SetPaused(true);
+        system_->PlayOneShot(clip_, 0.5f, AudioGroup::Effects, c.pitch);
+        system_->PlayOneShot(nullptr, 1);
+        ASSERT_EQ(system_->oneShots().size(), 1u);
+        EXPECT_EQ(system_->ChannelsInUse(), 1);
+        Frames(c.framesPlaying);
+        const Json listed = StateDump::Build()["audioOneShots"];
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0]["clip"], clipPath_);
+        EXPECT_EQ(listed[0]["volume"], 0.5);
+        EXPECT_EQ(listed[0]["group"], "Effects");
+        Frames(1);
+        EXPECT_TRUE(system_->oneShots().empty());
+        EXPECT_EQ(system_->ChannelsInUse(), 0);
+        system_->SetPaused(false);
+    }
+}
+
+TEST_F(AudioSourceTest, ASourceThatIgnoresThePausePlaysOnThroughIt) {
+    AudioSource& held = MakeSource(true, true);
+    AudioSource& heard = MakeSource(true, true);
+    heard.ignoreListenerPause = true;
+    Frames(6);
+    system_->SetPaused(true);
+    Frames(12);
+    EXPECT_NEAR(held.time(), 6 * kFrame, 1e-4);
+    EXPECT_NEAR(heard.time(), 18 * kFrame, 1e-4);
+    system_->SetPaused(false);
+    Frames(6);
+    EXPECT_NEAR(held.time(), 12 * kFrame, 1e-4);
+}
+
+TEST_F(AudioSourceTest, ButtonPressesClickWhenTheButtonMayBeUsed) {
+    RegisterUiTypes(TypeRegistry::Get());
+    GameObject& object = GameObject::Create("Button");
+    auto& button = object.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    struct Case {
+        const char* what;
+        std::shared_ptr<AudioClip> sound;
+        bool interactable;
+        std::size_t oneShots;
+    };
+    const Case cases[] = {
+        {"click set", clip_, true, 1},
+        {"not interactable", clip_, false, 0},
+        {"no click set", nullptr, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Button::SetClickSound(c.sound);
+        button.interactable = c.interactable;
+        clicks = 0;
+        button.Press();
+        EXPECT_EQ(system_->oneShots().size(), c.oneShots);
+        EXPECT_EQ(clicks, c.interactable ? 1 : 0);
+        Frames(31);
+    }
+    Button::SetClickSound(nullptr);
 }
 
 TEST_F(AudioSourceTest, DumpListsTheSourceState) {
