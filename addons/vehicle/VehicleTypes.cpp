@@ -4,6 +4,7 @@
 #include "addons/vehicle/CarCameraRig.h"
 #include "addons/vehicle/CarController.h"
 #include "addons/vehicle/EngineSound.h"
+#include "addons/vehicle/ImpactSound.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -14,6 +15,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<CarCameraRig>("CarCameraRig");
     registry.Register<CameraChangeControl>("CameraChangeControl");
     registry.Register<EngineSound>("EngineSound");
+    registry.Register<ImpactSound>("ImpactSound");
 }
 
 }  // namespace vehicle

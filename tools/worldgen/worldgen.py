@@ -27,6 +27,7 @@ ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
 PREFABS = "prefabs/world"
 ENGINE_IDLE = "sounds/effects/EngineIdle.wav"
+EFFECTS = "sounds/effects"
 # The engine's voice (its pitch at idle) per car number: hatchback, saloon, coupe, offroader,
 # pickup; the lifter truck sounds lowest of all.
 CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
@@ -600,7 +601,17 @@ def drive_truck_prefab():
 def engine_sound(base_pitch):
     """The engine loop of a driven vehicle and the component that revs it."""
     return [comp("AudioSource", clip=ENGINE_IDLE, loop=True, playOnAwake=False, volume=0),
-            comp("EngineSound", basePitch=base_pitch)]
+            comp("EngineSound", basePitch=base_pitch),
+            comp("ImpactSound", clip=f"{EFFECTS}/Impact.wav")]
+
+
+def jingle(clip, through_pause):
+    """A result panel's jingle, played as the panel opens; a loss pauses audio, so its jingle
+    plays through the pause."""
+    fields = {"clip": f"{EFFECTS}/{clip}", "volume": 0.8}
+    if through_pause:
+        fields["ignoreListenerPause"] = True
+    return comp("AudioSource", **fields)
 
 
 def player_car(number):
@@ -830,7 +841,10 @@ def water_object(world):
             shape("Surface", "Plane", [0.12, 0.36, 0.6, 0.78], position=[(x0 + x1) / 2, y, (z0 + z1) / 2],
                   scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10], shader="Transparent", shadows=False),
             box_collider("Volume", [(x0 + x1) / 2, y - 3, (z0 + z1) / 2], [x1 - x0, 6, z1 - z0], tag="Water",
-                         trigger=True)]))
+                         trigger=True,
+                         # The splash of a car going in: the loss pauses audio, the splash plays on.
+                         extra=[comp("AudioSource", clip=f"{EFFECTS}/Splash.wav", playOnAwake=False,
+                                     ignoreListenerPause=True)])]))
     return obj("Water", children=parts)
 
 
@@ -1045,10 +1059,11 @@ BLUE = [0.25, 0.45, 0.8, 1]
 CONTROL = [1, 1, 1, 0.55]
 
 
-def panel(name, title, buttons, ads, extra_children=(), size=(720, 460)):
+def panel(name, title, buttons, ads, extra_children=(), size=(720, 460), sound=()):
     big, smart = ads
     return obj(name, [rect(size), image(PANEL),
-                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)],
+                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)]
+               + list(sound),
                [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
 
 
@@ -1118,14 +1133,18 @@ def hud(world):
                                        replay((0, -120)), home((240, -120))], panels["PausePanel"]),
         panel("GameOverPanel", "CRASHED", [replay((-240, -120)),
                                            button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE),
-                                           home((240, -120))], panels["GameOverPanel"]),
-        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"]),
+                                           home((240, -120))], panels["GameOverPanel"],
+              sound=[jingle("Lose.wav", True)]),
+        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"],
+              sound=[jingle("Lose.wav", True)]),
         panel("LevelCompletePanel", "", [button("Next", "NEXT", (200, 80), (-240, -120), [call("NextLevel")], ORANGE),
                                          replay((0, -120)), home((240, -120))], panels["LevelCompletePanel"],
               [label("LEVEL COMPLETE", 50, (680, 90), "Complete", at=(0, 40)),
-               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False)]),
+               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False)],
+              sound=[jingle("Win.wav", False)]),
         panel("GameCompletePanel", "ALL LEVELS DONE", [button("Next", "NEXT", (200, 80), (-130, -120), [call("NextLevel")], ORANGE),
-                                                       home((130, -120))], panels["GameCompletePanel"]),
+                                                       home((130, -120))], panels["GameCompletePanel"],
+              sound=[jingle("Win.wav", False)]),
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
