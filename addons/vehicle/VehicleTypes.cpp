@@ -5,6 +5,7 @@
 #include "addons/vehicle/CarController.h"
 #include "addons/vehicle/EngineSound.h"
 #include "addons/vehicle/ImpactSound.h"
+#include "addons/vehicle/ParkingSensor.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -16,6 +17,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<CameraChangeControl>("CameraChangeControl");
     registry.Register<EngineSound>("EngineSound");
     registry.Register<ImpactSound>("ImpactSound");
+    registry.Register<ParkingSensor>("ParkingSensor");
 }
 
 }  // namespace vehicle

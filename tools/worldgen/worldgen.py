@@ -1067,6 +1067,14 @@ def panel(name, title, buttons, ads, extra_children=(), size=(720, 460), sound=(
                [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
 
 
+def parking_sensor():
+    """The parking sensors' read-out at the top of the screen, with their steady tone."""
+    return obj("ParkingSensor", [rect((320, 60), (0, -150), (0.5, 1)), text("", 38, [1, 0.85, 0.2, 1]),
+                                 comp("AudioSource", clip=f"{EFFECTS}/SensorTone.wav", loop=True, playOnAwake=False,
+                                      volume=0.6),
+                                 comp("ParkingSensor", beepClip=f"{EFFECTS}/SensorBeep.wav")])
+
+
 def driving_control(name, caption, at, anchor, size=(150, 150)):
     path = f"/Canvas/ControlBt/{name}"
     glow, paths = noise(path)
@@ -1147,6 +1155,7 @@ def hud(world):
               sound=[jingle("Win.wav", False)]),
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
+        parking_sensor(),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
 
 
