@@ -19,6 +19,7 @@
 #include "app/Options.h"
 #include "app/Presentation.h"
 #include "app/QuitSignals.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
@@ -41,6 +43,18 @@ namespace {
 
 constexpr int kExitBadUsage = 2;
 constexpr double kTimeEpsilon = 1e-9;
+
+// Gives every button press its click; a missing clip leaves presses silent with one error line.
+void LoadInterfaceSounds() {
+    const std::string name = "sounds/effects/Click.wav";
+    try {
+        auto clip = engine::AudioClip::LoadAsset(engine::Assets::Resolve(name));
+        clip->SetAssetName(name);  // as a scene names it, the same on every machine
+        engine::Button::SetClickSound(std::move(clip));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("button clicks are silent: ") + e.what());
+    }
+}
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "zelvora: %s\n", message.c_str());
@@ -213,6 +227,7 @@ private:
             render_->SetMeasureDriver(options_.benchFrames.has_value());
             ShowAdPlaceholders();
         }
+        LoadInterfaceSounds();
         if (push_) sdk::Push::Queue(*push_);
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");

@@ -202,7 +202,7 @@ def main_menu():
         {"type": "PrivacyTextGetter", "fields": {"G_loadingsplash": f"{privacy_panel}/Splash"}},
     ])
     menu_ads = obj("MenuAds", [{"type": "BackToMainMenuAd", "fields": {"sceneIndex": 0}}])
-    music = obj("BgSound", [{"type": "AudioSource", "fields": {"clip": "sounds/menu/MenuMusic.wav", "loop": True, "playOnAwake": True, "volume": 0.5}}])
+    music = obj("BgSound", [{"type": "AudioSource", "fields": {"clip": "sounds/menu/MenuMusic.wav", "loop": True, "playOnAwake": True, "volume": 0.5, "group": "Music"}}])
 
     ui = canvas([
         obj("Background", [stretch(), image(DARK, raycast=False)]),

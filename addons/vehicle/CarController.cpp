@@ -204,6 +204,7 @@ void CarController::ApplyDriver(const Driver& driver, float dt) {
         brake = maxBrakeForce * 0.04f;  // coasting: rolling resistance and engine braking
     }
 
+    appliedThrottle_ = motor > 0 ? throttle : 0.0f;
     const float steerRadians = glm::radians(steerAngle_);
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;

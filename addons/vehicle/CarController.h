@@ -63,6 +63,8 @@ public:
     float ForwardSpeed() const;
     // Returns the steering angle of the front wheels in degrees (positive to the right).
     float SteerAngle() const { return steerAngle_; }
+    // Returns the throttle (0..1) the last physics step drove with; 0 while braking or held.
+    float AppliedThrottle() const { return appliedThrottle_; }
     // True when the vehicle's wheels in contact with the ground are at least two.
     bool Grounded() const;
 
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<Model> model_;
     engine::Ref<engine::Rigidbody> body_;
     float steerAngle_ = 0;
+    float appliedThrottle_ = 0;
     bool overridden_ = false;
     Driver override_;
 };

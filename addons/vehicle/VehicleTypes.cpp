@@ -3,6 +3,9 @@
 #include "addons/vehicle/CameraChangeControl.h"
 #include "addons/vehicle/CarCameraRig.h"
 #include "addons/vehicle/CarController.h"
+#include "addons/vehicle/EngineSound.h"
+#include "addons/vehicle/ImpactSound.h"
+#include "addons/vehicle/ParkingSensor.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -12,6 +15,9 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<VehicleSettings>("VehicleSettings");
     registry.Register<CarCameraRig>("CarCameraRig");
     registry.Register<CameraChangeControl>("CameraChangeControl");
+    registry.Register<EngineSound>("EngineSound");
+    registry.Register<ImpactSound>("ImpactSound");
+    registry.Register<ParkingSensor>("ParkingSensor");
 }
 
 }  // namespace vehicle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Math.h"
@@ -12,6 +13,8 @@ namespace {
 // Frame times are floats, so thirty steps of 1/60 can sum to a hair below 0.5; a clip this
 // close to its end counts as ended.
 constexpr double kEndTolerance = 1e-5;
+constexpr float kMinPitch = 0.1f;
+constexpr float kMaxPitch = 3.0f;
 
 }  // namespace
 
@@ -19,9 +22,12 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
         .readonly("isPlaying", &AudioSource::isPlaying)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .property("group", &AudioSource::groupName, &AudioSource::SetGroupName)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .readonly("time", &AudioSource::time)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
@@ -75,7 +81,21 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot) {
 
 bool AudioSource::isPlaying() const { return !paused_ && (main_.active || !oneShots_.empty()); }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : Clamp01(volume); }
+float AudioSource::EffectiveVolume() const {
+    if (mute) return 0.0f;
+    const AudioSystem* system = AudioSystem::Current();
+    return Clamp01(volume) * (system ? system->groupVolume(group_) : 1.0f);
+}
+
+float AudioSource::EffectivePitch() const { return std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f; }
+
+std::string AudioSource::groupName() const { return group_ == AudioGroup::Music ? "Music" : "Effects"; }
+
+void AudioSource::SetGroupName(const std::string& name) {
+    if (name == "Effects") group_ = AudioGroup::Effects;
+    else if (name == "Music") group_ = AudioGroup::Music;
+    else throw std::invalid_argument("unknown audio group \"" + name + "\" (Effects or Music)");
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
@@ -90,7 +110,7 @@ void AudioSource::StartVoice(AudioSystem& system, Voice& voice, std::shared_ptr<
     voice.position = 0;
     voice.active = true;
     voice.channelLoops = looping;
-    voice.channel = system.StartChannel(*this, *voice.clip, looping, EffectiveVolume());
+    voice.channel = system.StartChannel(*this, *voice.clip, looping, EffectiveVolume(), EffectivePitch());
     system.Track(*this);
 }
 
@@ -117,16 +137,20 @@ bool AudioSource::Advance(AudioSystem& system, double seconds) {
         std::erase_if(oneShots_, [](const Voice& voice) { return !voice.active; });
     }
     const float mixerVolume = EffectiveVolume();
-    if (main_.channel >= 0) system.SetChannelVolume(main_.channel, *this, mixerVolume);
-    for (const Voice& voice : oneShots_) {
-        if (voice.channel >= 0) system.SetChannelVolume(voice.channel, *this, mixerVolume);
-    }
+    const float rate = EffectivePitch();
+    auto update = [&](const Voice& voice) {
+        if (voice.channel < 0) return;
+        system.SetChannelVolume(voice.channel, *this, mixerVolume);
+        system.SetChannelRate(voice.channel, *this, rate);
+    };
+    update(main_);
+    for (const Voice& voice : oneShots_) update(voice);
     return main_.active || !oneShots_.empty();
 }
 
 void AudioSource::AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, double seconds) {
     const double length = voice.clip ? voice.clip->lengthAsDouble() : 0;
-    voice.position += seconds;
+    voice.position += seconds * EffectivePitch();
     if (voice.position + kEndTolerance < length) return;
     if (!looping || length <= kEndTolerance) {
         EndVoice(voice);
@@ -138,7 +162,7 @@ void AudioSource::AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, 
     // the mixer; start it again, this time looping.
     if (!voice.channelLoops || voice.channel < 0) {
         if (voice.channel >= 0) system.HaltChannel(voice.channel, *this);
-        voice.channel = system.StartChannel(*this, *voice.clip, true, EffectiveVolume());
+        voice.channel = system.StartChannel(*this, *voice.clip, true, EffectiveVolume(), EffectivePitch());
         voice.channelLoops = true;
     }
 }

@@ -1,25 +1,27 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-class AudioSystem;
 
 // Plays a clip. The audio system advances playback by unscaled time, so a headless run knows
 // exactly when a clip ends; the mixer only makes it heard. Disabling the source stops it.
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;  // 0..1
+    float volume = 1;  // 0..1, times the volume of the source's group
+    float pitch = 1;   // playback rate: 2 plays an octave up and twice as fast (0.1..3)
     bool loop = false;
     bool playOnAwake = true;  // plays at every OnEnable
     bool mute = false;
+    bool ignoreListenerPause = false;  // plays on through the global audio pause
 
     static void Describe(TypeBuilder<AudioSource>& t);
     ~AudioSource() override;
@@ -39,8 +41,16 @@ public:
     bool isPlaying() const;
     // Seconds into the clip.
     float time() const { return static_cast<float>(main_.position); }
-    // Returns the volume the mixer gets (0 when muted).
+    // Returns the volume the mixer gets: volume times its group's volume (0 when muted).
     float EffectiveVolume() const;
+    // Returns the playback rate the clip runs at (pitch clamped to 0.1..3; 1 when not finite).
+    float EffectivePitch() const;
+    // The mixing group whose volume applies: "Effects" (the default) or "Music".
+    AudioGroup group() const { return group_; }
+    void SetGroup(AudioGroup group) { group_ = group; }
+    std::string groupName() const;
+    // Sets the group by name; throws std::invalid_argument for another name.
+    void SetGroupName(const std::string& name);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,6 +77,7 @@ private:
     Voice main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;
+    AudioGroup group_ = AudioGroup::Effects;
 };
 
 }  // namespace engine

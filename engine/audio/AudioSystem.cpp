@@ -4,15 +4,22 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipResampler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateDump.h"
+#include "engine/prefs/Prefs.h"
 
 namespace engine {
 namespace {
@@ -22,6 +29,24 @@ AudioSystem* current = nullptr;
 
 int MixerVolume(float volume) { return static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f); }
 
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+
+// A volume preference: a decimal text 0..1, or an integer percentage (what --set writes).
+std::optional<float> VolumePreference(const char* key) {
+    if (!Prefs::HasKey(key)) return std::nullopt;
+    constexpr int kNotAnInteger = std::numeric_limits<int>::min();
+    if (const int percent = Prefs::GetInt(key, kNotAnInteger); percent != kNotAnInteger) {
+        return static_cast<float>(percent) / 100.0f;
+    }
+    const std::string text = Prefs::GetString(key);
+    float value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(bool headless) {
@@ -29,6 +54,24 @@ AudioSystem::AudioSystem(bool headless) {
     current = this;
     OpenDevice(headless);
     StateDump::AddSection("audioPaused", [] { return Json(current && current->paused()); });
+    StateDump::AddSection("audioOneShots", [] {
+        Json list = Json::array();
+        if (!current) return list;
+        for (const OneShot& shot : current->oneShots()) {
+            list.push_back({{"clip", shot.clip->AssetName()},
+                            {"volume", shot.volume},
+                            {"pitch", shot.pitch},
+                            {"group", shot.group == AudioGroup::Music ? "Music" : "Effects"},
+                            {"time", shot.position}});
+        }
+        return list;
+    });
+    StateDump::AddSection("audioGroups", [] {
+        Json groups = Json::object();
+        groups["music"] = current ? current->groupVolume(AudioGroup::Music) : 1.0f;
+        groups["effects"] = current ? current->groupVolume(AudioGroup::Effects) : 1.0f;
+        return groups;
+    });
 }
 
 AudioSystem::~AudioSystem() {
@@ -57,6 +100,14 @@ void AudioSystem::OpenDevice(bool headless) {
     }
     Mix_AllocateChannels(kChannels);
     channelOwners_.assign(kChannels, Ref<AudioSource>());
+    oneShotChannels_.assign(kChannels, false);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    deviceChannels_ = channels;
+    pitchResampling_ = format == AUDIO_S16SYS && channels > 0;
+    if (!pitchResampling_) Log::Info("audio: the device does not take 16-bit samples; pitch is not heard");
+    pitchChannels_ = std::make_unique<std::array<PitchChannel, kChannels>>();
     deviceOpen_ = true;
 }
 
@@ -69,6 +120,8 @@ void AudioSystem::CloseDevice() {
         deviceOpen_ = false;
     }
     channelOwners_.clear();
+    oneShotChannels_.clear();
+    oneShots_.clear();
     if (audioStarted_) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -81,7 +134,12 @@ void AudioSystem::SetPaused(bool paused) {
     paused_ = paused;
     if (!deviceOpen_) return;
     if (paused) {
-        Mix_Pause(-1);
+        // Sources that ignore the pause, and one-shots, play on.
+        for (int channel = 0; channel < static_cast<int>(channelOwners_.size()); ++channel) {
+            const AudioSource* owner = channelOwners_[static_cast<std::size_t>(channel)].Get();
+            const bool heard = oneShotChannels_[static_cast<std::size_t>(channel)] || (owner && owner->ignoreListenerPause);
+            if (!heard) Mix_Pause(channel);
+        }
         return;
     }
     // Channels whose own source is paused stay held.
@@ -92,35 +150,97 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 int AudioSystem::ChannelsInUse() const {
-    return static_cast<int>(std::count_if(channelOwners_.begin(), channelOwners_.end(),
-                                          [](const Ref<AudioSource>& owner) { return owner.Id().index != 0; }));
+    int used = 0;
+    for (std::size_t channel = 0; channel < channelOwners_.size(); ++channel) used += ChannelFree(channel) ? 0 : 1;
+    return used;
+}
+
+bool AudioSystem::ChannelFree(std::size_t channel) const {
+    return channelOwners_[channel].Id().index == 0 && !oneShotChannels_[channel];
+}
+
+void AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, AudioGroup group, float pitch) {
+    if (!clip) return;
+    OneShot shot;
+    shot.clip = std::move(clip);
+    shot.volume = std::isfinite(volume) ? Clamp01(volume) : 0.0f;
+    shot.pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f;
+    shot.group = group;
+    Mix_Chunk* chunk = deviceOpen_ ? shot.clip->Chunk() : nullptr;
+    for (std::size_t channel = 0; chunk && channel < channelOwners_.size(); ++channel) {
+        if (!ChannelFree(channel)) continue;
+        const int index = static_cast<int>(channel);
+        Mix_Volume(index, MixerVolume(shot.volume * groupVolume(group)));
+        const bool resampled = AttachPitch(index, *shot.clip, false, shot.pitch);
+        if (Mix_PlayChannel(index, chunk, resampled ? -1 : 0) < 0) {
+            Mix_UnregisterAllEffects(index);
+            break;
+        }
+        oneShotChannels_[channel] = true;
+        shot.channel = index;
+        break;
+    }
+    oneShots_.push_back(std::move(shot));
+}
+
+void AudioSystem::AdvanceOneShots(double seconds) {
+    for (OneShot& shot : oneShots_) {
+        shot.position += seconds * shot.pitch;
+        if (shot.position + 1e-5 < shot.clip->lengthAsDouble()) continue;
+        if (shot.channel >= 0) {
+            Mix_HaltChannel(shot.channel);
+            oneShotChannels_[static_cast<std::size_t>(shot.channel)] = false;
+        }
+        shot.channel = -2;  // ended
+    }
+    std::erase_if(oneShots_, [](const OneShot& shot) { return shot.channel == -2; });
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[static_cast<std::size_t>(group)] = std::isfinite(volume) ? Clamp01(volume) : 1.0f;
+}
+
+void AudioSystem::ApplyVolumePreferences() {
+    SetGroupVolume(AudioGroup::Music, VolumePreference(kMusicVolumeKey).value_or(1.0f));
+    SetGroupVolume(AudioGroup::Effects, VolumePreference(kEffectsVolumeKey).value_or(1.0f));
 }
 
 void AudioSystem::Animate(float /*deltaTime*/, float unscaledDeltaTime) {
     HaltOrphanChannels();
-    if (paused_) return;
+    ApplyVolumePreferences();
+    AdvanceOneShots(unscaledDeltaTime);
     // Sources that fall silent (or are gone) leave the list; sources started from here
-    // join it for the next frame.
+    // join it for the next frame. While the pause holds only those that ignore it advance.
     std::vector<Ref<AudioSource>> sounding = std::move(sounding_);
     sounding_.clear();
     for (const Ref<AudioSource>& ref : sounding) {
         AudioSource* source = ref.Get();
-        if (source && source->Advance(*this, unscaledDeltaTime)) Track(*source);
+        if (!source) continue;
+        if (paused_ && !source->ignoreListenerPause) Track(*source);
+        else if (source->Advance(*this, unscaledDeltaTime)) Track(*source);
     }
 }
 
-int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, float volume) {
+int AudioSystem::StartChannel(AudioSource& owner, AudioClip& clip, bool loop, float volume, float rate) {
     if (!deviceOpen_) return -1;
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return -1;
-    auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
-                                 [](const Ref<AudioSource>& holder) { return holder.Id().index == 0; });
+    std::size_t free = 0;
+    while (free < channelOwners_.size() && !ChannelFree(free)) ++free;
+    auto freeSlot = channelOwners_.begin() + static_cast<std::ptrdiff_t>(free);
     // Every channel busy: the source is tracked without sound, as a virtual voice.
     if (freeSlot == channelOwners_.end()) return -1;
     const int channel = static_cast<int>(freeSlot - channelOwners_.begin());
     Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
-    if (paused_ || owner.paused_) Mix_Pause(channel);
+    // With the pitch effect attached the channel always loops: the effect reads the clip at its
+    // own rate and falls silent at the end of a clip that does not loop, and the source halts
+    // the channel when its own clock says the clip is over.
+    const bool resampled = AttachPitch(channel, clip, loop, rate);
+    if (Mix_PlayChannel(channel, chunk, loop || resampled ? -1 : 0) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return -1;
+    }
+    if ((paused_ && !owner.ignoreListenerPause) || owner.paused_) Mix_Pause(channel);
     *freeSlot = Ref<AudioSource>(&owner);
     return channel;
 }
@@ -139,11 +259,39 @@ void AudioSystem::HaltChannel(int channel, const AudioSource& owner) {
 void AudioSystem::PauseChannel(int channel, const AudioSource& owner, bool paused) {
     if (!Holds(channel, owner)) return;
     if (paused) Mix_Pause(channel);
-    else if (!paused_) Mix_Resume(channel);
+    else if (!paused_ || owner.ignoreListenerPause) Mix_Resume(channel);
 }
 
 void AudioSystem::SetChannelVolume(int channel, const AudioSource& owner, float volume) {
     if (Holds(channel, owner)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void AudioSystem::SetChannelRate(int channel, const AudioSource& owner, float rate) {
+    if (Holds(channel, owner) && pitchChannels_) (*pitchChannels_)[static_cast<std::size_t>(channel)].rate.store(rate);
+}
+
+bool AudioSystem::AttachPitch(int channel, const AudioClip& clip, bool loop, float rate) {
+    if (!pitchResampling_ || !pitchChannels_) return false;
+    Mix_Chunk* chunk = const_cast<AudioClip&>(clip).Chunk();
+    if (!chunk || !chunk->abuf) return false;
+    // The channel is idle (halting it removed any earlier effect), so the audio thread does
+    // not read this state until the effect is registered.
+    PitchChannel& state = (*pitchChannels_)[static_cast<std::size_t>(channel)];
+    state.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    state.sampleCount = chunk->alen / sizeof(std::int16_t);
+    state.channels = deviceChannels_;
+    state.cursor = 0;
+    state.rate.store(rate);
+    state.loops.store(loop);
+    return Mix_RegisterEffect(channel, &AudioSystem::PitchEffect, nullptr, &state) != 0;
+}
+
+void AudioSystem::PitchEffect(int /*channel*/, void* stream, int length, void* state) {
+    auto& pitch = *static_cast<PitchChannel*>(state);
+    const std::span<const std::int16_t> source(pitch.samples, pitch.sampleCount);
+    const std::span<std::int16_t> out(static_cast<std::int16_t*>(stream),
+                                      static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    pitch.cursor = ClipResampler::Render(source, pitch.channels, pitch.cursor, pitch.rate.load(), pitch.loops.load(), out);
 }
 
 void AudioSystem::Track(AudioSource& source) {

@@ -633,6 +633,30 @@ struct PhysicsWorld::TriggerChanges {
     std::vector<TriggerPair> enters, stays, exits;
 };
 
+namespace {
+
+// The mass a collider's body resists with: 0 for static scenery and kinematic bodies, which
+// nothing moves.
+float MovableMass(const Collider& collider) {
+    const Rigidbody* body = collider.attachedRigidbody();
+    if (!body || body->isKinematic() || !(body->mass > 0)) return 0;
+    return body->mass;
+}
+
+// The impulse that stops two bodies closing at `relativeVelocity` along `normal` (which points
+// towards `self`): reduced mass times closing speed.
+float ImpactImpulse(const Collider& self, const Collider& other, const Vec3& relativeVelocity, const Vec3& normal) {
+    const float closing = -glm::dot(relativeVelocity, normal);
+    if (!(closing > 0)) return 0;
+    const float a = MovableMass(self);
+    const float b = MovableMass(other);
+    if (a == 0 && b == 0) return 0;
+    const float reduced = a == 0 ? b : (b == 0 ? a : a * b / (a + b));
+    return reduced * closing;
+}
+
+}  // namespace
+
 void PhysicsWorld::DispatchContacts() {
     ContactsNow now = GatherContacts();
     // Both records move on before any call goes out: a hook may change the world.
@@ -746,6 +770,7 @@ void PhysicsWorld::SendCollisionEnters(const std::vector<SolidContact>& enters) 
             collision.point = solid.point;
             collision.normal = side == 0 ? solid.normal : -solid.normal;
             collision.relativeVelocity = velocityAt(self, solid.point) - velocityAt(other, solid.point);
+            collision.impulse = ImpactImpulse(self, other, collision.relativeVelocity, collision.normal);
             SendTo(self, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision); });
         }
     }

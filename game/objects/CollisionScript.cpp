@@ -1,5 +1,6 @@
 #include "game/objects/CollisionScript.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +25,8 @@ void CollisionScript::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.gameObject().tag();
     if (tag == "Water") {
         if (!objects::FlagsClear()) return;
+        // The water volume carries the splash (optional scenery: without one, no sound).
+        if (auto* splash = other.gameObject().GetComponent<engine::AudioSource>()) splash->Play();
         Manager::Instance().gameOver = true;
         PG03GamePlay::gamePlayScript->GameOver();
     } else if (tag == "Finish") {

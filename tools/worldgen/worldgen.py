@@ -26,6 +26,12 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
 PREFABS = "prefabs/world"
+ENGINE_IDLE = "sounds/effects/EngineIdle.wav"
+EFFECTS = "sounds/effects"
+# The engine's voice (its pitch at idle) per car number: hatchback, saloon, coupe, offroader,
+# pickup; the lifter truck sounds lowest of all.
+CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
+TRUCK_ENGINE_PITCH = 0.55
 MESHES = PREFABS + "/meshes"
 TOOL = "tools/worldgen/worldgen.py"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
@@ -580,7 +586,7 @@ def drive_truck_prefab():
              wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6,
              maxMotorForce=26000, maxBrakeForce=30000, maxReverseForce=14000, topSpeed=70, reverseSpeed=15,
              maxSteerAngle=32, highSpeedSteerAngle=10),
-        comp("CollisionScript"), comp("ParticlesOnOff"),
+        comp("CollisionScript"), comp("ParticlesOnOff"), *engine_sound(TRUCK_ENGINE_PITCH),
         # Its own follow distances for the driving camera: 13 m of truck want it further back.
         comp("CarCameraRig", enabled=False, behindDistance=15, behindHeight=5, highDistance=22, highHeight=9.5,
              bonnetOffset=[0, 1.9, 6.3], lookHeight=1.5)],
@@ -593,6 +599,22 @@ def drive_truck_prefab():
                       position=[0, 4, -14], active=False)])}
 
 
+def engine_sound(base_pitch):
+    """The engine loop of a driven vehicle and the component that revs it."""
+    return [comp("AudioSource", clip=ENGINE_IDLE, loop=True, playOnAwake=False, volume=0),
+            comp("EngineSound", basePitch=base_pitch),
+            comp("ImpactSound", clip=f"{EFFECTS}/Impact.wav")]
+
+
+def jingle(clip, through_pause):
+    """A result panel's jingle, played as the panel opens; a loss pauses audio, so its jingle
+    plays through the pause."""
+    fields = {"clip": f"{EFFECTS}/{clip}", "volume": 0.8}
+    if through_pause:
+        fields["ignoreListenerPause"] = True
+    return comp("AudioSource", **fields)
+
+
 def player_car(number):
     wheels = [f"./Chassis/Wheels/{w}" for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
     extra = [comp("Rigidbody", mass=1200, angularDrag=0.3, centerOfMass=[0, 0.35, 0.1]),
@@ -601,7 +623,8 @@ def player_car(number):
              comp("CollisionScript"),
              comp("SpecsModel1", enabled=False, id=number),
              comp("SpecsModel2", enabled=False, id=number),
-             comp("ParticlesOnOff")]
+             comp("ParticlesOnOff"),
+             *engine_sound(CAR_ENGINE_PITCH[number - 1])]
     holder, tints = sticker_tint(number)
     node = car_instance(number, active=False, extra=extra + [holder])
     node["overrides"] = node.get("overrides", []) + tints
@@ -819,7 +842,10 @@ def water_object(world):
             shape("Surface", "Plane", [0.12, 0.36, 0.6, 0.78], position=[(x0 + x1) / 2, y, (z0 + z1) / 2],
                   scale=[(x1 - x0) / 10, 1, (z1 - z0) / 10], shader="Transparent", shadows=False),
             box_collider("Volume", [(x0 + x1) / 2, y - 3, (z0 + z1) / 2], [x1 - x0, 6, z1 - z0], tag="Water",
-                         trigger=True)]))
+                         trigger=True,
+                         # The splash of a car going in: the loss pauses audio, the splash plays on.
+                         extra=[comp("AudioSource", clip=f"{EFFECTS}/Splash.wav", playOnAwake=False,
+                                     ignoreListenerPause=True)])]))
     return obj("Water", children=parts)
 
 
@@ -1034,10 +1060,11 @@ BLUE = [0.25, 0.45, 0.8, 1]
 CONTROL = [1, 1, 1, 0.55]
 
 
-def panel(name, title, buttons, ads, extra_children=(), size=(720, 460)):
+def panel(name, title, buttons, ads, extra_children=(), size=(720, 460), sound=()):
     big, smart = ads
     return obj(name, [rect(size), image(PANEL),
-                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)],
+                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)]
+               + list(sound),
                [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
 
 
@@ -1053,6 +1080,14 @@ def result(panel_name, stars_y):
         obj("Stars", [rect((680, 80), (0, stars_y)), text("", 64, STAR_GOLD)]),
         label("", 30, (320, 50), "TimeTaken", at=(-170, -40)),
         label("", 30, (320, 50), "Contacts", at=(170, -40))])
+
+
+def parking_sensor():
+    """The parking sensors' read-out at the top of the screen, with their steady tone."""
+    return obj("ParkingSensor", [rect((320, 60), (0, -150), (0.5, 1)), text("", 38, [1, 0.85, 0.2, 1]),
+                                 comp("AudioSource", clip=f"{EFFECTS}/SensorTone.wav", loop=True, playOnAwake=False,
+                                      volume=0.6),
+                                 comp("ParkingSensor", beepClip=f"{EFFECTS}/SensorBeep.wav")])
 
 
 def driving_control(name, caption, at, anchor, size=(150, 150)):
@@ -1121,18 +1156,22 @@ def hud(world):
                                        replay((0, -120)), home((240, -120))], panels["PausePanel"]),
         panel("GameOverPanel", "CRASHED", [replay((-240, -120)),
                                            button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE),
-                                           home((240, -120))], panels["GameOverPanel"]),
-        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"]),
+                                           home((240, -120))], panels["GameOverPanel"],
+              sound=[jingle("Lose.wav", True)]),
+        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"],
+              sound=[jingle("Lose.wav", True)]),
         panel("LevelCompletePanel", "", [button("Next", "NEXT", (200, 80), (-240, -120), [call("NextLevel")], ORANGE),
                                          replay((0, -120)), home((240, -120))], panels["LevelCompletePanel"],
               [label("LEVEL COMPLETE", 50, (680, 90), "Complete", at=(0, 40)),
                obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False),
-               result("LevelCompletePanel", 135)]),
+               result("LevelCompletePanel", 135)],
+              sound=[jingle("Win.wav", False)]),
         panel("GameCompletePanel", "ALL LEVELS DONE", [button("Next", "NEXT", (200, 80), (-130, -120), [call("NextLevel")], ORANGE),
                                                        home((130, -120))], panels["GameCompletePanel"],
-              [result("GameCompletePanel", 40)]),
+              [result("GameCompletePanel", 40)], sound=[jingle("Win.wav", False)]),
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
+        parking_sensor(),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
 
 

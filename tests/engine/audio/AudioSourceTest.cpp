@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,7 +18,10 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/startup/SystemStartup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -254,9 +259,134 @@ TEST_F(AudioSourceTest, OneShotPlaysBesideTheClipWithoutMovingIt) {
     EXPECT_EQ(system_->ChannelsInUse(), 0);
 }
 
+TEST_F(AudioSourceTest, PitchSetsHowFastTheClipRunsOut) {
+    struct Case {
+        float pitch;
+        int framesPlaying;  // of the 0.5 s clip at 60 frames per second
+    };
+    for (const Case c : {Case{1, 29}, Case{2, 14}, Case{0.5f, 59}, Case{10, 9}, Case{std::nanf(""), 29}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioSource& source = MakeSource(false);
+        source.pitch = c.pitch;
+        source.Play();
+        Frames(c.framesPlaying);
+        EXPECT_TRUE(source.isPlaying());
+        EXPECT_EQ(system_->ChannelsInUse(), 1);
+        Frames(1);
+        EXPECT_FALSE(source.isPlaying());
+        EXPECT_EQ(system_->ChannelsInUse(), 0);
+    }
+}
+
+TEST_F(AudioSourceTest, GroupVolumesScaleTheirSourcesAndComeFromThePreferences) {
+    AudioSource& effect = MakeSource(true, true);
+    AudioSource& music = MakeSource(true, true);
+    music.SetGroupName("Music");
+    effect.volume = music.volume = 0.8f;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        float musicVolume, effectsVolume;
+    };
+    const Case cases[] = {
+        {"missing keys: full volume", [] {}, 0.8f, 0.8f},
+        {"decimal texts", [] { Prefs::SetString("MusicVolume", "0.25"); Prefs::SetString("EffectsVolume", "0.5"); },
+         0.2f, 0.4f},
+        {"integer percentages", [] { Prefs::SetInt("MusicVolume", 50); Prefs::SetInt("EffectsVolume", 0); }, 0.4f, 0},
+        {"out of range is clamped", [] { Prefs::SetInt("MusicVolume", 250); Prefs::SetString("EffectsVolume", "-3"); },
+         0.8f, 0},
+        {"unreadable text: full volume",
+         [] { Prefs::SetString("MusicVolume", "loud"); Prefs::SetString("EffectsVolume", "nan"); }, 0.8f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Frames(1);
+        EXPECT_NEAR(music.EffectiveVolume(), c.musicVolume, 1e-6);
+        EXPECT_NEAR(effect.EffectiveVolume(), c.effectsVolume, 1e-6);
+        const Json groups = StateDump::Build()["audioGroups"];
+        EXPECT_NEAR(groups["music"].get<float>(), c.musicVolume / 0.8f, 1e-6);
+        EXPECT_NEAR(groups["effects"].get<float>(), c.effectsVolume / 0.8f, 1e-6);
+    }
+    Prefs::SetString("MusicVolume", "1");
+    Prefs::SetString("EffectsVolume", "1");
+    EXPECT_THROW(music.SetGroupName("Voice"), std::invalid_argument);
+    EXPECT_EQ(music.groupName(), "Music");
+}
+
+TEST_F(AudioSourceTest, OneShotsPlayOnTheirOwnAndThroughThePause) {
+    struct Case {
+        float pitch;
+        int framesPlaying;
+    };
+    for (const Case c : {Case{1, 29}, Case{2, 14}}) {
+        SCOPED_TRACE(c.pitch);
+        system_->SetPaused(true);
+        system_->PlayOneShot(clip_, 0.5f, AudioGroup::Effects, c.pitch);
+        system_->PlayOneShot(nullptr, 1);
+        ASSERT_EQ(system_->oneShots().size(), 1u);
+        EXPECT_EQ(system_->ChannelsInUse(), 1);
+        Frames(c.framesPlaying);
+        const Json listed = StateDump::Build()["audioOneShots"];
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0]["clip"], clipPath_);
+        EXPECT_EQ(listed[0]["volume"], 0.5);
+        EXPECT_EQ(listed[0]["group"], "Effects");
+        Frames(1);
+        EXPECT_TRUE(system_->oneShots().empty());
+        EXPECT_EQ(system_->ChannelsInUse(), 0);
+        system_->SetPaused(false);
+    }
+}
+
+TEST_F(AudioSourceTest, ASourceThatIgnoresThePausePlaysOnThroughIt) {
+    AudioSource& held = MakeSource(true, true);
+    AudioSource& heard = MakeSource(true, true);
+    heard.ignoreListenerPause = true;
+    Frames(6);
+    system_->SetPaused(true);
+    Frames(12);
+    EXPECT_NEAR(held.time(), 6 * kFrame, 1e-4);
+    EXPECT_NEAR(heard.time(), 18 * kFrame, 1e-4);
+    system_->SetPaused(false);
+    Frames(6);
+    EXPECT_NEAR(held.time(), 12 * kFrame, 1e-4);
+}
+
+TEST_F(AudioSourceTest, ButtonPressesClickWhenTheButtonMayBeUsed) {
+    RegisterUiTypes(TypeRegistry::Get());
+    GameObject& object = GameObject::Create("Button");
+    auto& button = object.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    struct Case {
+        const char* what;
+        std::shared_ptr<AudioClip> sound;
+        bool interactable;
+        std::size_t oneShots;
+    };
+    const Case cases[] = {
+        {"click set", clip_, true, 1},
+        {"not interactable", clip_, false, 0},
+        {"no click set", nullptr, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Button::SetClickSound(c.sound);
+        button.interactable = c.interactable;
+        clicks = 0;
+        button.Press();
+        EXPECT_EQ(system_->oneShots().size(), c.oneShots);
+        EXPECT_EQ(clicks, c.interactable ? 1 : 0);
+        Frames(31);
+    }
+    Button::SetClickSound(nullptr);
+}
+
 TEST_F(AudioSourceTest, DumpListsTheSourceState) {
     AudioSource& source = MakeSource(true, true);
     source.volume = 0.25f;
+    source.pitch = 1.5f;
     const Json entry = StateDump::DescribeObject(source.gameObject(), "AudioTest");
     ASSERT_EQ(entry["components"].size(), 1u);
     const Json& component = entry["components"][0];
@@ -266,6 +396,8 @@ TEST_F(AudioSourceTest, DumpListsTheSourceState) {
     EXPECT_EQ(fields["isPlaying"], true);
     EXPECT_EQ(fields["volume"], 0.25);
     EXPECT_EQ(fields["loop"], true);
+    EXPECT_EQ(fields["pitch"], 1.5);
+    EXPECT_EQ(fields["group"], "Effects");
 }
 
 TEST_F(AudioSourceTest, MissingOrUnreadableClipIsAnErrorNamingThePath) {

@@ -57,6 +57,7 @@ void ContactRecorder::OnTriggerStay(Collider& other) { Add("TriggerStay", &other
 void ContactRecorder::OnTriggerExit(Collider& other) { Add("TriggerExit", &other.gameObject()); }
 void ContactRecorder::OnCollisionEnter(Collision& collision) {
     lastImpactSpeed = std::max(lastImpactSpeed, glm::length(collision.relativeVelocity));
+    hardestImpulse = std::max(hardestImpulse, collision.impulse);
     lastNormal = collision.normal;
     Add("CollisionEnter", collision.gameObject.Get());
 }

@@ -26,6 +26,7 @@ class ContactRecorder : public Behaviour {
 public:
     static std::vector<std::string>& Lines();
     float lastImpactSpeed = 0;  // the hardest impact so far
+    float hardestImpulse = 0;   // the largest impact impulse so far
     Vec3 lastNormal{0, 0, 0};
     bool destroyOtherOnEnter = false;
     bool logFixedUpdate = false;

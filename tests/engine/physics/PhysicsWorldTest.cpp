@@ -196,6 +196,36 @@ TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
     EXPECT_GT(recorder.lastNormal.y, 0.9f);  // from the ground up towards the crate
 }
 
+TEST_F(PhysicsWorldTest, ImpactImpulseIsMassTimesClosingSpeedAndNoneAtRest) {
+    struct Case {
+        const char* what;
+        float height;      // of the crate's centre at the start
+        float crateMass;
+        float impulse;     // expected on both sides, N s
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"dropped 4.5 m", 5.0f, 20, 20 * std::sqrt(2 * 9.81f * 4.5f), 8},
+        {"heavier crate, same drop", 5.0f, 80, 80 * std::sqrt(2 * 9.81f * 4.5f), 32},
+        {"dropped 1 m", 1.5f, 20, 20 * std::sqrt(2 * 9.81f * 1.0f), 4},
+        {"set down resting", 0.5f, 20, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Load("drop.json"));
+        GameObject& crate = Object("/Crate");
+        crate.transform().SetPosition({0, c.height, 0});
+        crate.GetComponent<Rigidbody>()->mass = c.crateMass;
+        crate.SetActive(false);  // rebuilds the body with the new mass
+        crate.SetActive(true);
+        RunSeconds(3);
+        EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 1);
+        EXPECT_NEAR(crate.GetComponent<ContactRecorder>()->hardestImpulse, c.impulse, c.tolerance);
+        EXPECT_NEAR(Object("/Ground").GetComponent<ContactRecorder>()->hardestImpulse, c.impulse, c.tolerance);
+        ContactRecorder::Lines().clear();
+    }
+}
+
 TEST_F(PhysicsWorldTest, NothingStepsWhileTheTimeScaleIsZero) {
     ASSERT_TRUE(Load("drop.json"));
     RunFrames(10);

@@ -45,6 +45,14 @@ TEST_F(ContactsTest, WaterDrownsTheCarOnlyWhileTheFlagsAreClear) {
         EXPECT_EQ(Active("/Canvas/GameOverPanel"), c.lost);
         EXPECT_EQ(Count("info analytics: level_started_GP_Fail_1"), c.lost ? 1 : 0);
         EXPECT_EQ(Count("info vibrate"), 0);
+        // The splash and the loss jingle sound through the audio pause of the loss.
+        EXPECT_EQ(Component<engine::AudioSource>("/Zones/WaterZone").isPlaying(), c.lost);
+        if (c.lost) {
+            EXPECT_TRUE(engine::AudioSystem::Get().paused());
+            const float before = Component<engine::AudioSource>("/Canvas/GameOverPanel").time();
+            RunFrames(3);
+            EXPECT_GT(Component<engine::AudioSource>("/Canvas/GameOverPanel").time(), before);
+        }
     }
 }
 
