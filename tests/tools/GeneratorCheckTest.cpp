@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/ToolRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,26 +24,9 @@ const fs::path kRoot = fs::path(ZELVORA_TEST_FIXTURES) / "../..";
 // What a generator exits with when a program or module it needs is not installed.
 constexpr int kToolMissing = 77;
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) result.output += chunk.data();
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    return result;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::CommandResult;
+using testsupport::ReadBytes;
+using testsupport::RunCommand;
 
 enum class Spoil { FlipByte, Remove };
 
