@@ -15,50 +15,17 @@
 #   --check writes into a temporary folder and compares with OUTPUT_DIR instead:
 #   exit 1 (naming the files) when any differs, 0 when all are equal.
 # Exit 2 when the arguments are wrong, 77 when sox is missing (the test suite then skips).
-#
-# sox runs in repeatable mode (-R, fixed noise seed) without dither (-D), so the same
-# sox version always writes the same bytes and --check can compare files exactly.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly ROOT
-readonly RATE=22050
+readonly TOOL=tools/make_effect_sounds.sh
 readonly CLIPS=(EngineIdle.wav Click.wav Win.wav Lose.wav Impact.wav Splash.wav SensorBeep.wav SensorTone.wav)
-readonly MANIFEST=GENERATED.md
+readonly DEFAULT_OUTPUT="$ROOT/assets/sounds/effects"
+# shellcheck source=tools/soundscript.sh
+source "$ROOT/tools/soundscript.sh"
 
-usage() {
-  echo "usage: tools/make_effect_sounds.sh [--check] [OUTPUT_DIR]" >&2
-  exit 2
-}
-
-check=0
-output="$ROOT/assets/sounds/effects"
-output_given=0
-for arg in "$@"; do
-  case "$arg" in
-    --check) check=1 ;;
-    -*) echo "make_effect_sounds: unknown option '$arg'" >&2; usage ;;
-    *)
-      ((output_given)) && { echo "make_effect_sounds: more than one output folder given" >&2; usage; }
-      output="$arg"
-      output_given=1
-      ;;
-  esac
-done
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "make_effect_sounds: sox is not installed; install it with 'apt-get install -y sox' (or run scripts/setup.sh)" >&2
-  exit 77
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-sx() { sox -R -D -V1 "$@"; }
-readonly NULL1=(-r "$RATE" -c 1 -n)
-readonly NULL2=(-r "$RATE" -c 2 -n)
-readonly NULL4=(-r "$RATE" -c 4 -n)
-readonly MONO=(-r "$RATE" -c 1 -b 16 -e signed-integer)
+sound_script_start "$@"
 
 make_engine_idle() {
   # One second of a four-stroke engine ticking over. Every tone and the firing pulse
@@ -124,24 +91,6 @@ make_sensor_tone() {
   sx "${NULL1[@]}" "${MONO[@]}" "$1" synth 0.5 sine 2000 gain -n -4
 }
 
-# The same list, in the same form, as the other generators write (tools/generated.py).
-write_manifest() {
-  local tool=tools/make_effect_sounds.sh name
-  {
-    printf '# Generated files\n\n'
-    printf 'Written by `%s`; change the tool and run it again instead of editing these files.\n\n' "$tool"
-    printf '| file | written by |\n|---|---|\n'
-    for name in $(printf '%s\n' "${CLIPS[@]}" | LC_ALL=C sort); do
-      printf '| %s | `%s` |\n' "$name" "$tool"
-    done
-  } >"$1"
-}
-
-target="$output"
-if ((check)); then
-  target="$work/out"
-fi
-mkdir -p "$target"
 
 make_engine_idle "$target/EngineIdle.wav"
 make_click "$target/Click.wav"
@@ -151,21 +100,5 @@ make_impact "$target/Impact.wav"
 make_splash "$target/Splash.wav"
 make_sensor_beep "$target/SensorBeep.wav"
 make_sensor_tone "$target/SensorTone.wav"
-write_manifest "$target/$MANIFEST"
 
-if ((check)); then
-  differ=()
-  for clip in "${CLIPS[@]}" "$MANIFEST"; do
-    if ! cmp -s "$target/$clip" "$output/$clip"; then
-      differ+=("$output/$clip")
-    fi
-  done
-  if ((${#differ[@]})); then
-    echo "make_effect_sounds: these files are not what the script writes; run tools/make_effect_sounds.sh:" >&2
-    printf '  %s\n' "${differ[@]}" >&2
-    exit 1
-  fi
-  echo "make_effect_sounds: ${CLIPS[*]} are up to date"
-else
-  echo "make_effect_sounds: wrote ${CLIPS[*]} to $output"
-fi
+sound_script_finish

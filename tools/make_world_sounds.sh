@@ -11,53 +11,17 @@
 #   exit 1 (naming the files) when any differs, 0 when all are equal.
 # Beside the clips it writes GENERATED.md, the list of the files this script makes.
 # Exit 2 when the arguments are wrong, 77 when sox is missing (the test suite then skips).
-#
-# sox runs in repeatable mode (-R, fixed noise seed) without dither (-D), so the same
-# sox version always writes the same bytes and --check can compare files exactly.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly ROOT
-readonly RATE=22050
+readonly TOOL=tools/make_world_sounds.sh
 readonly CLIPS=(Typing.wav TimeAlert.wav Lifter.wav)
-readonly MANIFEST=GENERATED.md
+readonly DEFAULT_OUTPUT="$ROOT/assets/prefabs/world/sounds"
+# shellcheck source=tools/soundscript.sh
+source "$ROOT/tools/soundscript.sh"
 
-usage() {
-  echo "usage: tools/make_world_sounds.sh [--check] [OUTPUT_DIR]" >&2
-  exit 2
-}
-
-check=0
-output="$ROOT/assets/prefabs/world/sounds"
-output_given=0
-for arg in "$@"; do
-  case "$arg" in
-    --check) check=1 ;;
-    -*) echo "make_world_sounds: unknown option '$arg'" >&2; usage ;;
-    *)
-      ((output_given)) && { echo "make_world_sounds: more than one output folder given" >&2; usage; }
-      output="$arg"
-      output_given=1
-      ;;
-  esac
-done
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "make_world_sounds: sox is not installed; install it with 'apt-get install -y sox' (or run scripts/setup.sh)" >&2
-  exit 77
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-# Every intermediate is mono 16-bit at RATE; -V1 keeps sox quiet unless it fails.
-sx() { sox -R -D -V1 "$@"; }
-# Null inputs for synth (one channel per tone when several are mixed by remix), and the
-# format every written file has.
-readonly NULL1=(-r "$RATE" -c 1 -n)
-readonly NULL3=(-r "$RATE" -c 3 -n)
-readonly NULL6=(-r "$RATE" -c 6 -n)
-readonly MONO=(-r "$RATE" -c 1 -b 16 -e signed-integer)
+sound_script_start "$@"
 
 # One key stroke: a bright noise tick (the key cap hitting the frame) over a short low
 # "thock" (the key bottoming out), then a softer, shorter tick as the key comes back up,
@@ -121,43 +85,9 @@ make_lifter() {
   sx -m "$work/hum.wav" "$work/noise-loop.wav" "${MONO[@]}" "$1" gain -n -5
 }
 
-# The same list, in the same form, as the Python generators write (tools/generated.py).
-write_manifest() {
-  local tool=tools/make_world_sounds.sh name
-  {
-    printf '# Generated files\n\n'
-    printf 'Written by `%s`; change the tool and run it again instead of editing these files.\n\n' "$tool"
-    printf '| file | written by |\n|---|---|\n'
-    for name in $(printf '%s\n' "${CLIPS[@]}" | LC_ALL=C sort); do
-      printf '| %s | `%s` |\n' "$name" "$tool"
-    done
-  } >"$1"
-}
-
-target="$output"
-if ((check)); then
-  target="$work/out"
-fi
-mkdir -p "$target"
 
 make_typing "$target/Typing.wav"
 make_time_alert "$target/TimeAlert.wav"
 make_lifter "$target/Lifter.wav"
-write_manifest "$target/$MANIFEST"
 
-if ((check)); then
-  differ=()
-  for clip in "${CLIPS[@]}" "$MANIFEST"; do
-    if ! cmp -s "$target/$clip" "$output/$clip"; then
-      differ+=("$output/$clip")
-    fi
-  done
-  if ((${#differ[@]})); then
-    echo "make_world_sounds: these files are not what the script writes; run tools/make_world_sounds.sh:" >&2
-    printf '  %s\n' "${differ[@]}" >&2
-    exit 1
-  fi
-  echo "make_world_sounds: ${CLIPS[*]} are up to date"
-else
-  echo "make_world_sounds: wrote ${CLIPS[*]} to $output"
-fi
+sound_script_finish
