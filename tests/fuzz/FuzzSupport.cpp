@@ -10,11 +10,8 @@
 
 #include "app/AllTypes.h"
 #include "app/BuildTable.h"
+#include "app/GameSystems.h"
 #include "app/Presentation.h"
-#include "addons/touchaxes/TouchAxesSystem.h"
-#include "addons/tween/TweenSystem.h"
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
@@ -23,11 +20,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/startup/SystemStartup.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/push/Push.h"
@@ -101,16 +97,12 @@ HeadlessGame::HeadlessGame(std::unique_ptr<engine::EngineSystem> inputSource) {
     liveObjectsBefore_ = engine::ObjectTable::LiveCount();
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{true});
     engine_->scenes().SetBuildTable(app::GameBuildTable());
-    if (inputSource) engine_->AddSystem(std::move(inputSource));
-    engine_->AddSystem(std::make_unique<engine::EventSystem>());
-    engine_->AddSystem(std::make_unique<engine::ControlBindings>(app::GameControlBindings()));
-    tween::TweenSystem::Install();
-    engine::PhysicsWorld::Install();
-    engine::AnimatorSystem::Install();
-    touchaxes::TouchAxesSystem::Install();
-    engine::AudioSystem::Install(true);
-    sdk::Ads::Install(*engine_);
-    sdk::Push::Install(*engine_);
+    // The game's own start-up, with the fuzzed input played first.
+    engine::SystemStartup startup;
+    if (inputSource) startup.Add(engine::SystemSlot::InputFeed, std::move(inputSource));
+    startup.Add(engine::SystemSlot::Bindings, std::make_unique<engine::ControlBindings>(app::GameControlBindings()));
+    app::AddGameSystems(startup, *engine_);
+    engine::StartSystems(*engine_, std::move(startup));
 }
 
 HeadlessGame::~HeadlessGame() {
