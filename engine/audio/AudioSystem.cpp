@@ -94,7 +94,10 @@ void AudioSystem::OpenDevice(bool headless) {
     }
     audioStarted_ = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // A headless run hears nothing: a short buffer lets the silent device's thread stop within
+    // a few milliseconds when the device closes, instead of sleeping out a long buffer.
+    const int bufferFrames = headless ? kHeadlessBufferFrames : kDeviceBufferFrames;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
         Log::Info(std::string("audio: no sound device, playing silently (") + Mix_GetError() + ")");
         return;
     }

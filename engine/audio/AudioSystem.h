@@ -24,6 +24,8 @@ enum class AudioGroup { Effects, Music };
 class AudioSystem : public EngineSystem {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kDeviceBufferFrames = 1024;  // about 23 ms at 44.1 kHz
+    static constexpr int kHeadlessBufferFrames = 128;
 
     explicit AudioSystem(bool headless);
     ~AudioSystem() override;
