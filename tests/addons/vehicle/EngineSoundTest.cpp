@@ -29,7 +29,6 @@ protected:
     }
     void SetUp() override {
         PhysicsTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::RegisterAudioTypes(engine::TypeRegistry::Get());
         ASSERT_TRUE(Load("driving.json"));
         Fit("Car", 1.0f);

@@ -32,7 +32,6 @@ protected:
     }
     void SetUp() override {
         PhysicsTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::RegisterAudioTypes(engine::TypeRegistry::Get());
         ASSERT_TRUE(Load("driving.json"));
         engine::GameObject& wall = engine::GameObject::Create("Wall");

@@ -31,7 +31,6 @@ protected:
     }
     void SetUp() override {
         PhysicsTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::RegisterAudioTypes(engine::TypeRegistry::Get());
         engine::RegisterUiTypes(engine::TypeRegistry::Get());
         ASSERT_TRUE(Load("driving.json"));
