@@ -227,10 +227,16 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& d) {
     std::vector<float> p = Numbers(d.value("positions", Json::array()), "positions");
     std::vector<float> n = Numbers(d.value("normals", Json::array()), "normals");
     std::vector<float> uv = Numbers(d.value("uvs", Json::array()), "uvs");
-    if (p.size() % 3 || n.size() % 3 || uv.size() % 2) throw std::runtime_error("positions, normals or uvs are cut short");
+    std::vector<float> colors = Numbers(d.value("colors", Json::array()), "colors");
+    if (p.size() % 3 || n.size() % 3 || uv.size() % 2 || colors.size() % 4) {
+        throw std::runtime_error("positions, normals, uvs or colors are cut short");
+    }
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) mesh->positions.push_back({p[i], p[i + 1], p[i + 2]});
     for (std::size_t i = 0; i + 2 < n.size(); i += 3) mesh->normals.push_back({n[i], n[i + 1], n[i + 2]});
     for (std::size_t i = 0; i + 1 < uv.size(); i += 2) mesh->uvs.push_back({uv[i], uv[i + 1]});
+    for (std::size_t i = 0; i + 3 < colors.size(); i += 4) {
+        mesh->colors.push_back({colors[i], colors[i + 1], colors[i + 2], colors[i + 3]});
+    }
     const Json& indices = d.value("indices", Json::array());
     if (!indices.is_array()) throw std::runtime_error("indices: expected a list");
     for (const auto& i : indices) {
@@ -307,7 +313,8 @@ std::uint64_t Mesh::NextVersion() {
 }
 
 Mesh::Mesh(const Mesh& other)
-    : Asset(other), positions(other.positions), normals(other.normals), uvs(other.uvs), indices(other.indices),
+    : Asset(other), positions(other.positions), normals(other.normals), uvs(other.uvs), colors(other.colors),
+      indices(other.indices),
       bounds_(other.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -316,6 +323,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     positions = other.positions;
     normals = other.normals;
     uvs = other.uvs;
+    colors = other.colors;
     indices = other.indices;
     bounds_ = other.bounds_;
     version_ = NextVersion();
@@ -352,6 +360,9 @@ void Mesh::RecalculateNormals() {
 void Mesh::Validate() const {
     if (normals.size() != positions.size() || uvs.size() != positions.size()) {
         throw std::runtime_error("positions, normals and uvs differ in count");
+    }
+    if (!colors.empty() && colors.size() != positions.size()) {
+        throw std::runtime_error("colours and positions differ in count");
     }
     if (indices.size() % 3) throw std::runtime_error("the index count is not a multiple of 3");
     for (std::uint32_t i : indices) {

@@ -23,7 +23,8 @@ struct Bounds {
     void Encapsulate(const Bounds& other);
 };
 
-// Triangles with positions, normals and texture coordinates, in the object's own space.
+// Triangles with positions, normals, texture coordinates and optional vertex colours, in the
+// object's own space.
 // Primitive meshes (box, cylinder, sphere, plane, quad, ramp) are built in code; generated
 // meshes (road strips, terrain) come from JSON files that tools write.
 class Mesh : public Asset {
@@ -31,7 +32,12 @@ public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
+    // One colour per position (multiplied into the material's), or empty for white everywhere.
+    std::vector<Vec4> colors;
     std::vector<std::uint32_t> indices;
+
+    // Floats a vertex takes on the GPU: position, normal, uv, colour.
+    static constexpr std::size_t kVertexFloats = 12;
 
     Mesh() = default;
     // A copy is a mesh of its own, with a version of its own.
@@ -42,7 +48,7 @@ public:
     // "Quad", "Ramp"), or nullptr for an unknown name.
     static std::shared_ptr<Mesh> Primitive(std::string_view name);
     // Loads a mesh file: {"positions": [x, y, z, ...], "normals": [...], "uvs": [u, v, ...],
-    // "indices": [...]}, or {"strip": {"points": [[x, y, z], ...], "width": w}} for a road
+    // "colors": [r, g, b, a, ...] (optional), "indices": [...]}, or {"strip": {"points": [[x, y, z], ...], "width": w}} for a road
     // strip, or {"terrain": {"size": [w, d], "heights": [[...], ...]}} for a height grid.
     // Throws std::runtime_error naming the file and the fault.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& absolutePath);
@@ -60,6 +66,8 @@ public:
     void RecalculateNormals();
     // Throws std::runtime_error when the arrays do not fit together.
     void Validate() const;
+    // The colour of vertex `i`: its own, or white when the mesh has none.
+    Vec4 ColorAt(std::size_t i) const { return i < colors.size() ? colors[i] : Vec4{1, 1, 1, 1}; }
     std::size_t triangleCount() const { return indices.size() / 3; }
     // Unique to this mesh and its current contents: it changes when the mesh is recalculated,
     // so the renderer's copy on the GPU is known to be stale.

@@ -37,7 +37,7 @@ struct Triangle {
 int CellOf(float coordinate) { return static_cast<int>(std::floor(coordinate / StaticBatcher::kCellSize)); }
 
 Vec3 VertexAt(const MergedMesh& merged, std::uint32_t index) {
-    const float* v = &merged.vertices[static_cast<std::size_t>(index) * 8];
+    const float* v = &merged.vertices[static_cast<std::size_t>(index) * Mesh::kVertexFloats];
     return {v[0], v[1], v[2]};
 }
 
@@ -45,14 +45,15 @@ Vec3 VertexAt(const MergedMesh& merged, std::uint32_t index) {
 void Append(MergedMesh& merged, const Placed& placed, std::vector<Triangle>& triangles) {
     const Mesh& mesh = *placed.mesh;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(placed.toWorld));
-    const auto base = static_cast<std::uint32_t>(merged.vertices.size() / 8);
+    const auto base = static_cast<std::uint32_t>(merged.vertices.size() / Mesh::kVertexFloats);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 p = Vec3(placed.toWorld * Vec4(mesh.positions[i], 1));
         Vec3 n = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0});
         float length = glm::length(n);
         if (length > 1e-8f) n /= length;
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
-        merged.vertices.insert(merged.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        Vec4 c = mesh.ColorAt(i);
+        merged.vertices.insert(merged.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
     // Only whole triangles, and none that names a vertex the mesh does not have.
     const std::size_t whole = mesh.indices.size() / 3 * 3;

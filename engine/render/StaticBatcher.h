@@ -12,8 +12,8 @@ namespace engine {
 
 class MeshRenderer;
 
-// Geometry of many static renderers merged into one mesh in world space: position, normal and
-// uv interleaved (8 floats a vertex). Its triangles are ordered by the square cell of the ground
+// Geometry of many static renderers merged into one mesh in world space: position, normal,
+// uv and colour interleaved (Mesh::kVertexFloats a vertex). Its triangles are ordered by the square cell of the ground
 // their centre falls in, row by row, so the cells the camera sees draw as a few index ranges.
 struct MergedMesh {
     struct Cell {

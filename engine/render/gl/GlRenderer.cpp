@@ -221,12 +221,13 @@ GlRenderer::~GlRenderer() {
 
 void GpuMesh::Upload(const Mesh& mesh) {
     std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * 8);
+    vertices.reserve(mesh.positions.size() * Mesh::kVertexFloats);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 p = mesh.positions[i];
         Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        Vec4 c = mesh.ColorAt(i);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
     // Whole triangles only, and none that names a vertex the mesh does not have.
     std::vector<std::uint32_t> indices;
@@ -258,13 +259,15 @@ void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = Mesh::kVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     for (unsigned a = kModelAttribute; a < kNormalMatrixAttribute + 3; ++a) {
         if (instanced) {
             glEnableVertexAttribArray(a);

@@ -46,6 +46,8 @@ struct GlRenderer::Programs {
 // then the normal matrix (3 columns), 25 floats an instance.
 inline constexpr unsigned kModelAttribute = 3;
 inline constexpr unsigned kNormalMatrixAttribute = 7;
+// The per-vertex colour, after the three columns of the normal matrix.
+inline constexpr unsigned kColorAttribute = 10;
 inline constexpr int kInstanceFloats = 25;
 
 // A mesh on the GPU: position, normal and uv interleaved, 32-bit indices.
@@ -56,7 +58,7 @@ struct GlRenderer::GpuMesh {
     long lastFrame = 0;         // when it was last drawn
     // Uploads a mesh in its own space; it draws with per-instance matrices.
     void Upload(const Mesh& mesh);
-    // Uploads merged geometry (8 floats a vertex); `instanced` as above, else it draws with
+    // Uploads merged geometry (Mesh::kVertexFloats a vertex); `instanced` as above, else it draws with
     // whatever constant matrices are set (identity for world-space geometry).
     void Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced);
     void Release();

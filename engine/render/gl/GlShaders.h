@@ -13,6 +13,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uMainST;
@@ -22,9 +23,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vDetailUv;
 out vec4 vLightClip;
+out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vColor = aColor;
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vDetailUv = aUv * uDetailST.xy + uDetailST.zw;
@@ -39,6 +42,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vDetailUv;
 in vec4 vLightClip;
+in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform highp sampler2DShadow uShadowMap;
@@ -73,7 +77,7 @@ float Shadow(vec3 normal) {
 }
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     if (uDetail != 0) albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
     vec3 color = albedo.rgb;
     if (uLit != 0) {

@@ -52,7 +52,7 @@ void ExpectCellsTile(const MergedMesh& merged) {
         next += cell.indexCount;
     }
     EXPECT_EQ(next, merged.indices.size());
-    for (std::uint32_t index : merged.indices) ASSERT_LT(index, merged.vertices.size() / 8);
+    for (std::uint32_t index : merged.indices) ASSERT_LT(index, merged.vertices.size() / Mesh::kVertexFloats);
 }
 
 TEST_F(BatchingTest, StaticRenderersMergeByLookIntoCells) {
@@ -92,7 +92,7 @@ TEST_F(BatchingTest, MergedGeometryIsInWorldSpace) {
     Bounds expected = RendererOf("RedA").WorldBounds();
     for (const char* name : {"RedB", "RedC", "RedD", "RedNoShadow"}) expected.Encapsulate(RendererOf(name).WorldBounds());
     Bounds fromVertices{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-    for (std::size_t v = 0; v < red->vertices.size(); v += 8) {
+    for (std::size_t v = 0; v < red->vertices.size(); v += Mesh::kVertexFloats) {
         Vec3 p{red->vertices[v], red->vertices[v + 1], red->vertices[v + 2]};
         fromVertices.Encapsulate({p, p});
         Vec3 n{red->vertices[v + 3], red->vertices[v + 4], red->vertices[v + 5]};
@@ -124,6 +124,28 @@ TEST_F(BatchingTest, LargeMeshIsCutIntoCells) {
         EXPECT_LE(cell.bounds.max.x - cell.bounds.min.x, StaticBatcher::kCellSize + 24.01f);
         EXPECT_LE(cell.bounds.max.z - cell.bounds.min.z, StaticBatcher::kCellSize + 16.01f);
     }
+}
+
+TEST_F(BatchingTest, MergedVerticesCarryTheMeshColours) {
+    // A ground with a colour per vertex keeps them through the merge; a primitive is white.
+    std::vector<std::vector<float>> heights(2, std::vector<float>(2, 0.0f));
+    auto ground = Mesh::Terrain({32, 32}, heights);
+    ground->colors.assign(ground->positions.size(), Vec4{0.25f, 0.5f, 0.75f, 1});
+    GameObject::Find("Ground")->GetComponent<MeshFilter>()->mesh = ground;
+    list.Gather(fallback);
+    StaticBatcher batcher;
+    batcher.Build(list.statics());
+    auto colourOf = [](const MergedMesh& merged, std::size_t vertex) {
+        const float* v = &merged.vertices[vertex * Mesh::kVertexFloats + 8];
+        return Vec4{v[0], v[1], v[2], v[3]};
+    };
+    const MergedMesh* grey = LookWithColor(batcher, kGrey);
+    const MergedMesh* red = LookWithColor(batcher, kRed);
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(grey->vertices.size(), ground->positions.size() * Mesh::kVertexFloats);
+    for (std::size_t i = 0; i < ground->positions.size(); ++i) EXPECT_EQ(colourOf(*grey, i), ground->colors[i]);
+    EXPECT_EQ(colourOf(*red, 0), Vec4(1, 1, 1, 1));
 }
 
 struct ChangeCase {
