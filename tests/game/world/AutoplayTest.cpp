@@ -61,10 +61,12 @@ TEST_P(AutoplayLevelTest, WinsTheLevelWithinItsTimeLimit) {
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(kLevels),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
-// "all" plays 1 to 10 in order and wins each, and the same inputs give the same log.
+// "all" plays 1 to 10 in order and wins each, and the same inputs give the same log. The two
+// runs have stores and data folders of their own, so they play side by side.
 TEST_F(AutoplayTest, AllWinsEveryLevelInOrderAndRepeatsExactly) {
+    const StartedRun started = Start({"--seconds", "1200", "--autoplay"}, "second", true, "data-second");
     const WorldRun first = Autoplay("all", "first");
-    const WorldRun second = Run({"--seconds", "1200", "--autoplay"}, "second");
+    const WorldRun second = Finish(started);
     const std::vector<std::string> lines = DriverLines(first.log);
     ASSERT_EQ(lines.size(), 11u) << first.log;
     for (int level = 1; level <= 10; ++level) {

@@ -18,23 +18,31 @@ std::vector<std::string> PlayedGame() {
 }
 
 WorldRun WorldHarnessTest::Run(const std::vector<std::string>& extra, const std::string& tag, bool played) const {
-    const std::string logPath = Path(tag + ".log").string();
-    const std::string outPath = Path(tag + ".out").string();
-    const std::string errPath = Path(tag + ".err").string();
+    return Finish(Start(extra, tag, played));
+}
+
+WorldHarnessTest::StartedRun WorldHarnessTest::Start(const std::vector<std::string>& extra, const std::string& tag,
+                                                     bool played, const std::string& dataFolder) const {
+    StartedRun started{-1, Path(tag + ".log").string(), Path(tag + ".out").string(), Path(tag + ".err").string()};
     fs::remove(Path(tag + ".sqlite"));
     std::vector<std::string> full = {ZELVORA_BINARY, "--headless", "--dt", "1/60", "--seed", "7",
-                                     "--data-dir", Path("data").string(), "--prefs", Path(tag + ".sqlite").string(),
-                                     "--log-file", logPath};
+                                     "--data-dir", Path(dataFolder).string(), "--prefs", Path(tag + ".sqlite").string(),
+                                     "--log-file", started.logPath};
     if (played) {
         const std::vector<std::string> keys = PlayedGame();
         full.insert(full.end(), keys.begin(), keys.end());
     }
     full.insert(full.end(), extra.begin(), extra.end());
+    started.pid = testsupport::StartProcess(std::move(full), started.outPath, started.errPath);
+    return started;
+}
+
+WorldRun WorldHarnessTest::Finish(const StartedRun& started) {
     WorldRun run;
-    run.exitCode = testsupport::RunProcess(std::move(full), outPath, errPath);
-    run.log = testsupport::ReadAll(logPath);
-    run.out = testsupport::ReadAll(outPath);
-    run.err = testsupport::ReadAll(errPath);
+    run.exitCode = testsupport::WaitProcess(started.pid);
+    run.log = testsupport::ReadAll(started.logPath);
+    run.out = testsupport::ReadAll(started.outPath);
+    run.err = testsupport::ReadAll(started.errPath);
     return run;
 }
 

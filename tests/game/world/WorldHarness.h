@@ -29,6 +29,17 @@ protected:
     // test's folder, with PlayedGame() first when `played`, then `extra`.
     WorldRun Run(const std::vector<std::string>& extra, const std::string& tag = "run", bool played = true) const;
 
+    // A run started and not yet waited for, so that runs on stores of their own go side by side.
+    struct StartedRun {
+        int pid = -1;
+        std::string logPath, outPath, errPath;
+    };
+    // Starts what Run runs, with its persistent data in `dataFolder` of the test's folder.
+    StartedRun Start(const std::vector<std::string>& extra, const std::string& tag = "run", bool played = true,
+                     const std::string& dataFolder = "data") const;
+    // Waits for a started run to end and reads back what it wrote.
+    static WorldRun Finish(const StartedRun& started);
+
     // Writes an input script into the test's folder and returns its path.
     std::string Script(const std::string& name, const std::string& events) const;
 
