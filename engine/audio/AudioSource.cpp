@@ -28,6 +28,11 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
         .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .readonly("attenuation", &AudioSource::attenuation)
+        .readonly("pan", &AudioSource::pan)
         .readonly("time", &AudioSource::time)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
@@ -84,7 +89,7 @@ bool AudioSource::isPlaying() const { return !paused_ && (main_.active || !oneSh
 float AudioSource::EffectiveVolume() const {
     if (mute) return 0.0f;
     const AudioSystem* system = AudioSystem::Current();
-    return Clamp01(volume) * (system ? system->groupVolume(group_) : 1.0f);
+    return Clamp01(volume) * (system ? system->groupVolume(group_) : 1.0f) * spatial_.attenuation;
 }
 
 float AudioSource::EffectivePitch() const { return std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f; }
@@ -110,7 +115,9 @@ void AudioSource::StartVoice(AudioSystem& system, Voice& voice, std::shared_ptr<
     voice.position = 0;
     voice.active = true;
     voice.channelLoops = looping;
+    UpdateSpatial();
     voice.channel = system.StartChannel(*this, *voice.clip, looping, EffectiveVolume(), EffectivePitch());
+    if (voice.channel >= 0 && spatialBlend > 0) system.SetChannelPan(voice.channel, *this, spatial_.pan);
     system.Track(*this);
 }
 
@@ -136,16 +143,29 @@ bool AudioSource::Advance(AudioSystem& system, double seconds) {
         for (Voice& voice : oneShots_) AdvanceVoice(system, voice, false, seconds);
         std::erase_if(oneShots_, [](const Voice& voice) { return !voice.active; });
     }
+    UpdateSpatial();
     const float mixerVolume = EffectiveVolume();
     const float rate = EffectivePitch();
+    const bool placed = spatialBlend > 0;
     auto update = [&](const Voice& voice) {
         if (voice.channel < 0) return;
         system.SetChannelVolume(voice.channel, *this, mixerVolume);
         system.SetChannelRate(voice.channel, *this, rate);
+        if (placed) system.SetChannelPan(voice.channel, *this, spatial_.pan);
     };
     update(main_);
     for (const Voice& voice : oneShots_) update(voice);
     return main_.active || !oneShots_.empty();
+}
+
+void AudioSource::UpdateSpatial() {
+    const AudioListener* listener = spatialBlend > 0 ? AudioListener::Active() : nullptr;
+    if (!listener || !OwnerOrNull() || !listener->OwnerOrNull()) {
+        spatial_ = {};
+        return;
+    }
+    const Transform& ear = listener->transform();
+    spatial_ = MixAt({ear.position(), ear.right()}, transform().position(), spatialBlend, minDistance, maxDistance);
 }
 
 void AudioSource::AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, double seconds) {

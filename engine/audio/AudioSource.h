@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,6 +23,12 @@ public:
     bool playOnAwake = true;  // plays at every OnEnable
     bool mute = false;
     bool ignoreListenerPause = false;  // plays on through the global audio pause
+    // World sounds: 0 is heard the same everywhere (interface, music), 1 is placed at the
+    // object, panned by its side of the active listener and fading from full volume within
+    // minDistance to silence at maxDistance.
+    float spatialBlend = 0;
+    float minDistance = 4;
+    float maxDistance = 60;
 
     static void Describe(TypeBuilder<AudioSource>& t);
     ~AudioSource() override;
@@ -41,8 +48,13 @@ public:
     bool isPlaying() const;
     // Seconds into the clip.
     float time() const { return static_cast<float>(main_.position); }
-    // Returns the volume the mixer gets: volume times its group's volume (0 when muted).
+    // Returns the volume the mixer gets: volume times its group's volume times the distance
+    // attenuation (0 when muted).
     float EffectiveVolume() const;
+    // How the active listener hears this source, as of the last audio frame (1 and 0 for a
+    // source that is not placed or with no listener).
+    float attenuation() const { return spatial_.attenuation; }
+    float pan() const { return spatial_.pan; }
     // Returns the playback rate the clip runs at (pitch clamped to 0.1..3; 1 when not finite).
     float EffectivePitch() const;
     // The mixing group whose volume applies: "Effects" (the default) or "Music".
@@ -73,11 +85,14 @@ private:
     bool Advance(AudioSystem& system, double seconds);
     void AdvanceVoice(AudioSystem& system, Voice& voice, bool looping, double seconds);
     void HoldChannels(bool held);
+    // Places the source for the active listener (attenuation and pan).
+    void UpdateSpatial();
 
     Voice main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;
     AudioGroup group_ = AudioGroup::Effects;
+    SpatialMix spatial_;
 };
 
 }  // namespace engine

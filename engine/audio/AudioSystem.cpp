@@ -188,6 +188,8 @@ void AudioSystem::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, Aud
 
 void AudioSystem::AdvanceOneShots(double seconds) {
     for (OneShot& shot : oneShots_) {
+        // The group's volume applies while it plays, so a changed setting is heard at once.
+        if (shot.channel >= 0) Mix_Volume(shot.channel, MixerVolume(shot.volume * groupVolume(shot.group)));
         shot.position += seconds * shot.pitch;
         if (shot.position + 1e-5 < shot.clip->lengthAsDouble()) continue;
         if (shot.channel >= 0) {
@@ -267,6 +269,13 @@ void AudioSystem::PauseChannel(int channel, const AudioSource& owner, bool pause
 
 void AudioSystem::SetChannelVolume(int channel, const AudioSource& owner, float volume) {
     if (Holds(channel, owner)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void AudioSystem::SetChannelPan(int channel, const AudioSource& owner, float pan) {
+    if (!Holds(channel, owner)) return;
+    pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const auto side = [](float level) { return static_cast<Uint8>(std::lround(Clamp01(level) * 255.0f)); };
+    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
 }
 
 void AudioSystem::SetChannelRate(int channel, const AudioSource& owner, float rate) {

@@ -86,6 +86,8 @@ private:
     void HaltChannel(int channel, const AudioSource& owner);
     void PauseChannel(int channel, const AudioSource& owner, bool paused);
     void SetChannelVolume(int channel, const AudioSource& owner, float volume);
+    // Sets a channel's balance: -1 left only, 0 both sides at full, 1 right only.
+    void SetChannelPan(int channel, const AudioSource& owner, float pan);
     // Sets the playback rate (pitch) a channel resamples its clip at.
     void SetChannelRate(int channel, const AudioSource& owner, float rate);
     bool Holds(int channel, const AudioSource& owner) const;

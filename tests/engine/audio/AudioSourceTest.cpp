@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -338,6 +340,93 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTheirOwnAndThroughThePause) {
         system_->SetPaused(false);
     }
 }
+
+TEST_F(AudioSourceTest, AOneShotHearsItsGroupVolumeChangeWhilePlaying) {
+    system_->PlayOneShot(clip_, 0.5f);
+    ASSERT_EQ(system_->oneShots().size(), 1u);
+    const int channel = system_->oneShots()[0].channel;
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    Prefs::SetInt("EffectsVolume", 50);
+    Frames(1);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+    Prefs::SetString("EffectsVolume", "1");
+}
+
+// A world sound moves through the mix as the listener moves past it: the source stays at the
+// origin and the listener, unturned (its right is +x), walks around it.
+TEST_F(AudioSourceTest, AWorldSoundIsPannedAndFadedFromTheActiveListener) {
+    AudioSource& source = MakeSource(true, true);
+    source.spatialBlend = 1;
+    source.minDistance = 2;
+    source.maxDistance = 22;
+    source.volume = 0.8f;
+    Frames(1);
+    EXPECT_EQ(source.attenuation(), 1.0f) << "no listener: heard unplaced";
+    EXPECT_EQ(source.pan(), 0.0f);
+
+    GameObject& ear = GameObject::Create("Ear");
+    ear.AddComponent<AudioListener>();
+    struct Case {
+        Vec3 listener;
+        float attenuation, pan;
+    };
+    // Seen from x = -12 the source is on the listener's right.
+    for (const Case& c : {Case{{0, 0, -1}, 1, 0}, Case{{-12, 0, 0}, 0.5f, 1}, Case{{7, 0, 0}, 0.75f, -1},
+                          Case{{0, 0, 30}, 0, 0}}) {
+        ear.transform().SetPosition(c.listener);
+        Frames(1);
+        EXPECT_NEAR(source.attenuation(), c.attenuation, 1e-5);
+        EXPECT_NEAR(source.pan(), c.pan, 1e-5);
+        EXPECT_NEAR(source.EffectiveVolume(), 0.8f * c.attenuation, 1e-5);
+    }
+    const Json dumped = StateDump::Build();
+    EXPECT_NE(dumped.dump().find("\"attenuation\""), std::string::npos);
+    // A second listener enabled later is the one heard from; disabling it hands back.
+    GameObject& second = GameObject::Create("SecondEar");
+    second.transform().SetPosition({-12, 0, 0});
+    auto& secondEar = second.AddComponent<AudioListener>();
+    Frames(1);
+    EXPECT_NEAR(source.pan(), 1, 1e-5);
+    secondEar.SetEnabled(false);
+    Frames(1);
+    EXPECT_NEAR(source.attenuation(), 0, 1e-5);
+    // An interface sound (blend 0) is never placed.
+    source.spatialBlend = 0;
+    Frames(1);
+    EXPECT_EQ(source.attenuation(), 1.0f);
+    EXPECT_EQ(source.pan(), 0.0f);
+}
+
+struct MixCase {
+    const char* name;
+    Vec3 source;
+    float blend, minDistance, maxDistance;
+    float attenuation, pan;
+};
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
+class SpatialMixTest : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(SpatialMixTest, FadesWithDistanceAndPansBySide) {
+    const MixCase& c = GetParam();
+    const SpatialMix mix = MixAt({{0, 0, 0}, {1, 0, 0}}, c.source, c.blend, c.minDistance, c.maxDistance);
+    EXPECT_NEAR(mix.attenuation, c.attenuation, 1e-5);
+    EXPECT_NEAR(mix.pan, c.pan, 1e-5);
+}
+
+const float kNaN = std::nanf("");
+INSTANTIATE_TEST_SUITE_P(
+    Audio, SpatialMixTest,
+    ::testing::Values(MixCase{"withinTheNearEdge", {2, 0, 0}, 1, 4, 60, 1, 1},
+                      MixCase{"halfWayOut", {0, 0, 32}, 1, 4, 60, 0.5f, 0},
+                      MixCase{"pastTheFarEdge", {-100, 0, 0}, 1, 4, 60, 0, -1},
+                      MixCase{"halfPlaced", {-100, 0, 0}, 0.5f, 4, 60, 0.5f, -0.5f},
+                      MixCase{"unplaced", {-100, 0, 0}, 0, 4, 60, 1, 0},
+                      MixCase{"atTheListener", {0, 0, 0}, 1, 0, 60, 1, 0},
+                      MixCase{"blendNotANumber", {-100, 0, 0}, kNaN, 4, 60, 1, 0},
+                      MixCase{"edgesSwapped", {0, 0, 10}, 1, 20, 5, 1, 0},
+                      MixCase{"sourceNotANumber", {kNaN, 0, 0}, 1, 4, 60, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, ASourceThatIgnoresThePausePlaysOnThroughIt) {
     AudioSource& held = MakeSource(true, true);
