@@ -923,8 +923,16 @@ def traffic_prefab(bus):
     """A traffic vehicle: a kinematic body that its lane's driver moves; the scene tags it."""
     size, centre = ([2.5, 2.9, 10], [0, 1.75, 0]) if bus else ([1.8, 1.3, 4.2], [0, 0.85, 0])
     return {"object": obj("Bus" if bus else "TrafficCar",
-                          [comp("Rigidbody", isKinematic=True, mass=2000), comp("BoxCollider", size=size, center=centre)],
+                          [comp("Rigidbody", isKinematic=True, mass=2000), comp("BoxCollider", size=size, center=centre),
+                           *traffic_engine_sound(bus)],
                           children=traffic_body([0.8, 0.8, 0.8], bus))}
+
+
+def traffic_engine_sound(bus):
+    """A traffic vehicle's engine, heard by distance from the camera; the bus sounds deeper."""
+    return [comp("AudioSource", clip=ENGINE_IDLE, loop=True, playOnAwake=False, volume=0.5 if bus else 0.4,
+                 spatialBlend=1, minDistance=5, maxDistance=40),
+            comp("TrafficEngineSound", basePitch=0.6 if bus else 0.95)]
 
 
 def traffic_object(name, path, entry):
