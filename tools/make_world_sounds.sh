@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Writes the gameplay scene's three looped sound effects with sox:
+# Writes the gameplay scene's sounds with sox:
 #   Typing.wav     key clicks played while the mission briefing is typed out
 #   TimeAlert.wav  the alarm beep of the countdown's last seconds
 #   Lifter.wav     the motor hum of the car lifter
-# All three are mono 16-bit 22050 Hz and loop without a click at the seam.
+#   Rain.wav       rain of the storm levels
+#   Wind.wav       the wind over the open country (the ambience)
+#   Thunder.wav    a distant roll of thunder after a lightning flash (played once)
+# All are mono 16-bit 22050 Hz; every one but the thunder loops without a click at the seam.
 #
 # Usage: tools/make_world_sounds.sh [--check] [OUTPUT_DIR]
 #   OUTPUT_DIR defaults to assets/prefabs/world/sounds in this repository.
@@ -16,7 +19,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly ROOT
 readonly TOOL=tools/make_world_sounds.sh
-readonly CLIPS=(Typing.wav TimeAlert.wav Lifter.wav)
+readonly CLIPS=(Typing.wav TimeAlert.wav Lifter.wav Rain.wav Wind.wav Thunder.wav)
 readonly DEFAULT_OUTPUT="$ROOT/assets/prefabs/world/sounds"
 # shellcheck source=tools/soundscript.sh
 source "$ROOT/tools/soundscript.sh"
@@ -77,17 +80,53 @@ make_lifter() {
   noise_length=$(awk -v l="$length" -v b="$blend" 'BEGIN { printf "%.3f", l + b + 0.1 }')
   sx "${NULL1[@]}" "${MONO[@]}" "$work/noise.wav" \
     synth "$noise_length" brownnoise highpass 120 lowpass 1800 trim 0.1
-  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-head.wav" trim 0 "$blend" fade q "$blend"
-  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-body.wav" trim "$blend" "=$length"
-  sx "$work/noise.wav" "${MONO[@]}" "$work/noise-tail.wav" trim "$length" "$blend" fade q 0 "$blend" "$blend"
-  sx -m -v 1 "$work/noise-head.wav" -v 1 "$work/noise-tail.wav" "${MONO[@]}" "$work/noise-seam.wav"
-  sx "$work/noise-body.wav" "$work/noise-seam.wav" "${MONO[@]}" "$work/noise-loop.wav" vol 0.18
+  noise_loop "$work/noise.wav" "$work/noise-loop.wav" "$length" "$blend" vol 0.18
   sx -m "$work/hum.wav" "$work/noise-loop.wav" "${MONO[@]}" "$1" gain -n -5
 }
 
+# Closes a loop of noise, which has no period: the first `blend` seconds of the input are
+# cross-faded into the stretch after `length` (quarter-sine fades keep the power of
+# uncorrelated noise even), so the end runs into the start. The input holds at least
+# length + blend seconds. Arguments: input, output, length (s), blend (s), then any effects
+# for the last pass.
+noise_loop() {
+  local in=$1 out=$2 length=$3 blend=$4
+  shift 4
+  sx "$in" "${MONO[@]}" "$work/loop-head.wav" trim 0 "$blend" fade q "$blend"
+  sx "$in" "${MONO[@]}" "$work/loop-body.wav" trim "$blend" "=$length"
+  sx "$in" "${MONO[@]}" "$work/loop-tail.wav" trim "$length" "$blend" fade q 0 "$blend" "$blend"
+  # -v 1 on each input: a plain -m would halve both.
+  sx -m -v 1 "$work/loop-head.wav" -v 1 "$work/loop-tail.wav" "${MONO[@]}" "$work/loop-seam.wav"
+  sx "$work/loop-body.wav" "$work/loop-seam.wav" "${MONO[@]}" "$out" "$@"
+}
+
+
+make_rain() {
+  # Steady rain: bright hiss with a patter of drops (a fast tremolo); a 3 s loop, the first
+  # second dropped so the filters have settled.
+  sx "${NULL2[@]}" "${MONO[@]}" "$work/rain.wav" \
+    synth 4.5 whitenoise pinknoise remix 1v0.5,2v0.5 highpass 600 lowpass 7000 tremolo 23 25 trim 1
+  noise_loop "$work/rain.wav" "$1" 3 0.5 gain -n -6
+}
+
+make_wind() {
+  # Wind: dark noise swelling slowly (a 0.5 Hz tremolo, whole periods in 4 s); a 4 s loop.
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/wind.wav" synth 5.5 brownnoise band 350 300 tremolo 0.5 50 trim 1
+  noise_loop "$work/wind.wav" "$1" 4 0.5 gain -n -6
+}
+
+make_thunder() {
+  # A crack softened by distance and a long roll dying away: 3.5 s.
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/crack.wav" synth 0.4 brownnoise lowpass 900 fade h 0.01 0.4 0.3
+  sx "${NULL1[@]}" "${MONO[@]}" "$work/roll.wav" synth 3.1 brownnoise lowpass 250 tremolo 3 40 fade h 0.3 3.1 2.6
+  sx "$work/crack.wav" "$work/roll.wav" "${MONO[@]}" "$1" gain -n -2
+}
 
 make_typing "$target/Typing.wav"
 make_time_alert "$target/TimeAlert.wav"
 make_lifter "$target/Lifter.wav"
+make_rain "$target/Rain.wav"
+make_wind "$target/Wind.wav"
+make_thunder "$target/Thunder.wav"
 
 sound_script_finish

@@ -46,8 +46,10 @@ void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.file; }
 
 const ClipCase kClips[] = {
     {"EngineIdle.wav", 0.5, 2.0, true},   {"Click.wav", 0.01, 0.06, false}, {"Win.wav", 0.5, 1.5, false},
-    {"Lose.wav", 0.6, 1.6, false},        {"Impact.wav", 0.2, 0.6, false},  {"Splash.wav", 0.8, 2.0, false},
+    {"Lose.wav", 0.6, 1.6, false},        {"Impact.wav", 0.2, 0.6, false},  {"Splash.wav", 2.0, 3.2, false},
     {"SensorBeep.wav", 0.04, 0.15, false}, {"SensorTone.wav", 0.2, 1.0, true},
+    {"Crash.wav", 0.6, 1.2, false},       {"Tick.wav", 0.01, 0.04, false},  {"Coin.wav", 0.2, 0.5, false},
+    {"Squeal.wav", 0.3, 1.0, true},       {"Rumble.wav", 0.3, 1.0, true},
 };
 
 class EffectSoundsClipTest : public ::testing::TestWithParam<ClipCase> {};

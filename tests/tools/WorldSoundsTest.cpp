@@ -44,11 +44,11 @@ struct ClipCase {
 
 void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.file; }
 
-// A Typing loop is a few key strokes, TimeAlert one beep and its pause, Lifter a stretch of hum.
+// A Typing loop is a few key strokes, TimeAlert one beep and its pause, Lifter a stretch of hum,
+// Rain and Wind seconds of weather; Thunder plays once, from silence back to silence.
 const ClipCase kClips[] = {
-    {"Typing.wav", 0.12, 1.0},
-    {"TimeAlert.wav", 0.4, 0.6},
-    {"Lifter.wav", 1.0, 2.0},
+    {"Typing.wav", 0.12, 1.0}, {"TimeAlert.wav", 0.4, 0.6}, {"Lifter.wav", 1.0, 2.0},
+    {"Rain.wav", 2.0, 4.0},    {"Wind.wav", 3.0, 5.0},      {"Thunder.wav", 3.0, 4.0},
 };
 
 class WorldSoundsClipTest : public ::testing::TestWithParam<ClipCase> {};
