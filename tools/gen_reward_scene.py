@@ -68,8 +68,9 @@ def binding(target, component, method, arg=None):
     return b
 
 
-def label(name, value, size, at, box, color=WHITE, alignment="MiddleCenter", anchor=(0.5, 0.5), active=True):
-    return obj(name, [rect(box, at, anchor), text(value, size, color, alignment)], active=active)
+def label(name, value, size, at, box, color=WHITE, alignment="MiddleCenter", anchor=(0.5, 0.5), active=True,
+          extra=None):
+    return obj(name, [rect(box, at, anchor), text(value, size, color, alignment)] + (extra or []), active=active)
 
 
 def button(name, caption, at, size, color, clicks, font=30, anchor=(0.5, 0.5), interactable=True, extra=None):
@@ -139,7 +140,7 @@ def fortune_wheel():
     sectors.append(mesh("Hub", "Cylinder", GOLD, (0, 0, -0.12), (0.9, 0.06, 0.9), (90, 0, 0)))
     return obj("FortuneWheel", [], [
         stand(radius, [0.95, 0.75, 0.25]),
-        obj("Circle", [], sectors),
+        obj("Circle", [ticker(12)], sectors),
         mesh("Pointer", "Box", RED, (0, radius + 0.15, -0.3), (0.42, 0.42, 0.1), (0, 0, 45)),
     ], position=[FORTUNE_X, WHEEL_Y, 0])
 
@@ -155,7 +156,17 @@ def prize_disc(name, tags, radius, hit_radius, position=(0, 0, 0)):
             obj("Hit", [{"type": "BoxCollider2D", "fields": {"size": [round(hit_width, 3), 0.8]}}],
                 tag=tag, position=[0, hit_radius, 0])]))
     sectors.append(mesh("Hub", "Cylinder", [0.95, 0.95, 1.0], (0, 0, -0.12), (0.7, 0.06, 0.7), (90, 0, 0)))
-    return obj(name, [], sectors, position=list(position))
+    return obj(name, [ticker(len(tags))], sectors, position=list(position))
+
+
+def ticker(sectors):
+    """The tick of each sector passing the pointer while a wheel turns."""
+    return {"type": "SpinTicker", "fields": {"clip": "sounds/effects/Tick.wav", "sectors": sectors}}
+
+
+def chime():
+    """The chime of a counter counting up."""
+    return {"type": "CounterChime", "fields": {"clip": "sounds/effects/Coin.wav"}}
 
 
 def pointer(name, radius, hit_radius, landing, position=(0, 0, 0)):
@@ -297,7 +308,7 @@ def counter(name, caption, colour, x):
     return obj(name, [rect((190, 56), (x, -40), (0.5, 1)), image(BAR, False)], [
         obj("Icon", [rect((34, 34), (-70, 0)), image(colour, False)]),
         label("Caption", caption, 15, (20, 16), (130, 20), [0.8, 0.8, 0.95, 1], "MiddleLeft"),
-        label("Amount", "0", 26, (20, -8), (130, 34), WHITE, "MiddleLeft"),
+        label("Amount", "0", 26, (20, -8), (130, 34), WHITE, "MiddleLeft", extra=[chime()]),
     ])
 
 

@@ -5,6 +5,7 @@
 #include "addons/minigames/GameHooks.h"
 #include "addons/minigames/PointerLanding.h"
 #include "addons/minigames/PrizeWheel.h"
+#include "addons/minigames/SpinTicker.h"
 #include "addons/minigames/TreasureHunt.h"
 #include "addons/minigames/TreasureSlot.h"
 #include "addons/minigames/TurnController.h"
@@ -19,6 +20,7 @@ void RegisterMinigamesTypes(engine::TypeRegistry& registry) {
     registry.Register<GameHooks>("GameHooks");
     registry.Register<TurnController>("TurnController");
     registry.Register<PrizeWheel>("PrizeWheel");
+    registry.Register<SpinTicker>("SpinTicker");
     registry.Register<TreasureSlot>("TreasureSlot");
     registry.Register<TreasureHunt>("TreasureHunt");
 }

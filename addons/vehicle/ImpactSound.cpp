@@ -5,12 +5,15 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 
 namespace vehicle {
 
 void ImpactSound::Describe(engine::TypeBuilder<ImpactSound>& t) {
     t.field("clip", &ImpactSound::clip)
+        .field("crashClip", &ImpactSound::crashClip)
+        .field("crashTags", &ImpactSound::crashTags)
         .field("minImpulse", &ImpactSound::minImpulse)
         .field("fullImpulse", &ImpactSound::fullImpulse)
         .field("minVolume", &ImpactSound::minVolume);
@@ -24,6 +27,14 @@ float ImpactSound::VolumeFor(float impulse) const {
 }
 
 void ImpactSound::OnCollisionEnter(engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject.Get();
+    if (crashClip && other) {
+        for (int i = 0; i < crashTags.Length(); ++i) {
+            if (crashTags[i] != other->tag()) continue;
+            engine::AudioSystem::Get().PlayOneShot(crashClip, 1.0f);
+            return;
+        }
+    }
     const float volume = VolumeFor(collision.impulse);
     if (volume > 0 && clip) engine::AudioSystem::Get().PlayOneShot(clip, volume);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
@@ -275,8 +276,16 @@ engine::Routine PG03GamePlay::Lightning() {
         level::SceneSky()->SetFloat(engine::Material::kExposure, targetExposure);
         co_await engine::WaitForSeconds{kFlashSeconds};
         level::SceneSky()->SetFloat(engine::Material::kExposure, 1.0f);
+        RollThunder();
         co_await engine::WaitForSeconds{kBetweenFlashes};
     }
+}
+
+void PG03GamePlay::RollThunder() const {
+    // The thunder is optional scenery beside the rain: without it the storm is silent.
+    engine::GameObject* weather = rain.Get();
+    engine::GameObject* thunder = weather ? weather->FindChild("Thunder") : nullptr;
+    if (auto* roll = thunder ? thunder->GetComponent<engine::AudioSource>() : nullptr) roll->Play();
 }
 
 void PG03GamePlay::Update() {

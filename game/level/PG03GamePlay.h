@@ -152,6 +152,8 @@ private:
     void KeepResult();
     int contactCount() const { return contacts_.count(); }
     engine::Routine Lightning();
+    // Plays the storm's thunder after a flash.
+    void RollThunder() const;
 
     std::vector<float> timeLimits() const { return {time.begin(), time.end()}; }
     float exposure() const { return targetExposure; }

@@ -1,6 +1,7 @@
 #include "game/rewards/RewardsTypes.h"
 
 #include "game/rewards/Coins_manager.h"
+#include "game/rewards/CounterChime.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/FortuneWheelManager.h"
 #include "game/rewards/GetFreeTurn.h"
@@ -17,6 +18,7 @@ void RegisterRewardsTypes(engine::TypeRegistry& registry) {
     // The mini-game package's types are registered before these (app/AllTypes): the landing
     // components and the hooks derive from them.
     registry.Register<FortuneWheelManager>("FortuneWheelManager");
+    registry.Register<CounterChime>("CounterChime");
     registry.Register<TryManager>("TryManager");
     registry.Register<Coins_manager>("Coins_manager");
     registry.Register<ExchangeCoins>("ExchangeCoins");

@@ -603,7 +603,8 @@ def engine_sound(base_pitch):
     """The engine loop of a driven vehicle and the component that revs it."""
     return [comp("AudioSource", clip=ENGINE_IDLE, loop=True, playOnAwake=False, volume=0),
             comp("EngineSound", basePitch=base_pitch),
-            comp("ImpactSound", clip=f"{EFFECTS}/Impact.wav")]
+            comp("ImpactSound", clip=f"{EFFECTS}/Impact.wav", crashClip=f"{EFFECTS}/Crash.wav",
+                 crashTags=["TrafficCar", "Public"])]
 
 
 def jingle(clip, through_pause):
@@ -1193,17 +1194,30 @@ def touch_pad():
                active=False)
 
 
+def weather_sounds():
+    """The storm's rain, heard while the rain falls (it starts with the rain object)."""
+    return [comp("AudioSource", clip=f"{PREFABS}/sounds/Rain.wav", loop=True, volume=0.55)]
+
+
+def ambience():
+    """Wind over the open country, under everything else, carried with the camera."""
+    return obj("Ambience", [comp("AudioSource", clip=f"{PREFABS}/sounds/Wind.wav", loop=True, volume=0.22)])
+
+
 def cameras(world):
     t1 = world["levels"]["1"]["truck"]
     lifter_at = local_to_world(t1, [0, 6, -18])
     rain = obj("Rain", [comp("ParticleSystem", shape="Box", boxSize=[60, 1, 60], emissionRate=900, startLifetime=1.2,
                              startSpeed=0, startSize=0.06, endSize=0.06, gravity=[0, -22, 0], maxParticles=1400,
-                             startColor=[0.7, 0.75, 0.85, 0.7], endColor=[0.7, 0.75, 0.85, 0.5])],
+                             startColor=[0.7, 0.75, 0.85, 0.7], endColor=[0.7, 0.75, 0.85, 0.5]),
+                        *weather_sounds()],
+               children=[obj("Thunder", [comp("AudioSource", clip=f"{PREFABS}/sounds/Thunder.wav", playOnAwake=False,
+                                               volume=0.8)])],
                position=[0, 14, 10], active=False)
     return obj("Cameras", children=[
         obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
                      comp("AudioListener")], position=local_to_world(world["levels"]["1"]["start"] + [180], [0, 3, -7]),
-            euler=[12, 180, 0], children=[rain]),
+            euler=[12, 180, 0], children=[rain, ambience()]),
         obj("HeliCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800)], position=[0, 60, 0],
             euler=[30, 0, 0], active=False),
         obj("LifterCam", [comp("Camera", depth=1, fieldOfView=60, farClipPlane=1800),

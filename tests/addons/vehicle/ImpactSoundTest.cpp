@@ -65,6 +65,27 @@ TEST_P(ImpactSoundTest, AHarderHitThudsLouderAndOnce) {
     EXPECT_LE(loudest, GetParam().maxVolume);
 }
 
+// The same walls tagged as traffic: every hit, however soft, is the heavier crash at full volume.
+TEST_P(ImpactSoundTest, StrikingTrafficCrashesInsteadOfThudding) {
+    Object("/Wall").SetTag("TrafficCar");
+    auto& impact = Get<ImpactSound>("/Car");
+    impact.crashClip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/Crash.wav");
+    impact.crashTags = engine::Array<std::string>(std::vector<std::string>{"Public", "TrafficCar"});
+    Get<CarController>("/Car").SetInputOverride(1, 0, 0);
+    int crashes = 0;
+    bool sounding = false;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        RunFrames(1, kDt);
+        for (const auto& shot : system_->oneShots()) {
+            EXPECT_EQ(shot.clip, impact.crashClip) << "a thud instead of the crash";
+            EXPECT_EQ(shot.volume, 1.0f);
+        }
+        if (!system_->oneShots().empty() && !sounding) ++crashes;
+        sounding = !system_->oneShots().empty();
+    }
+    EXPECT_EQ(crashes, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Walls, ImpactSoundTest,
                          ::testing::Values(WallCase{3, 0.25f, 0.5f}, WallCase{15, 0.5f, 0.9f}, WallCase{60, 0.9f, 1.0f}),
                          [](const auto& info) { return "WallAt" + std::to_string(static_cast<int>(info.param.wallZ)) + "m"; });

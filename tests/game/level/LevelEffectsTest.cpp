@@ -174,6 +174,19 @@ TEST_F(LevelEffectsTest, TheStormSkyFlashesEveryFivePointTwoSecondsAndTurnsWithG
     EXPECT_EQ(sky->GetFloat("_Rotation"), turned);
 }
 
+TEST_F(LevelEffectsTest, ThunderRollsAfterEveryFlash) {
+    Stage(5, 1);
+    engine::AudioSource& thunder = Component<engine::AudioSource>("/Rain/Thunder");
+    for (int flash = 0; flash < 2; ++flash) {
+        SCOPED_TRACE(flash);
+        EXPECT_FALSE(thunder.isPlaying()) << "the thunder follows the flash";
+        RunSeconds(0.25);
+        EXPECT_TRUE(thunder.isPlaying());
+        thunder.Stop();
+        RunSeconds(5.0);
+    }
+}
+
 TEST_F(LevelEffectsTest, AStormWithoutASkyMaterialEndsItsFlashesWithOneErrorLine) {
     engine::Prefs::SetInt(keys::kCurrentLevel, 5);
     engine::Prefs::SetInt(keys::kCurrentCar, 1);

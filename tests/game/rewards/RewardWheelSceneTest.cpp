@@ -66,6 +66,8 @@ TEST_F(RewardWheelSceneTest, TapsSpinBothWheelsAndTheBalancesSurviveARestart) {
     const nlohmann::json dump = Dump("first.json");
     EXPECT_EQ(dump["activeScene"], "RewardWheel");
     EXPECT_EQ(DumpFields(dump, "/FortuneWheel", "FortuneWheelManager")["SpinCount"], 2);
+    // The fortune wheel ticked its sectors past the pointer as it turned.
+    EXPECT_GT(DumpFields(dump, "/FortuneWheel/Circle", "SpinTicker")["ticks"].get<int>(), 12);
     const nlohmann::json& economy = DumpFields(dump, "/Economy", "Coins_manager");
     EXPECT_EQ(economy["no"], 0);
     int shown = 0;
