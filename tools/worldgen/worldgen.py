@@ -607,6 +607,13 @@ def engine_sound(base_pitch):
                  crashTags=["TrafficCar", "Public"])]
 
 
+def tyre_sounds():
+    """The loops a car's TyreSound fades in: the squeal of a slide and the rumble of rough ground."""
+    return obj("Tyres", children=[
+        obj("Squeal", [comp("AudioSource", clip=f"{EFFECTS}/Squeal.wav", loop=True, playOnAwake=False, volume=0)]),
+        obj("Rumble", [comp("AudioSource", clip=f"{EFFECTS}/Rumble.wav", loop=True, playOnAwake=False, volume=0)])])
+
+
 def jingle(clip, through_pause):
     """A result panel's jingle, played as the panel opens; a loss pauses audio, so its jingle
     plays through the pause."""
@@ -625,11 +632,13 @@ def player_car(number):
              comp("SpecsModel1", enabled=False, id=number),
              comp("SpecsModel2", enabled=False, id=number),
              comp("ParticlesOnOff"),
-             *engine_sound(CAR_ENGINE_PITCH[number - 1])]
+             *engine_sound(CAR_ENGINE_PITCH[number - 1]),
+             comp("TyreSound", squeal="./Tyres/Squeal", rumble="./Tyres/Rumble", roughGround=["Terrain"])]
     holder, tints = sticker_tint(number)
     node = car_instance(number, active=False, extra=extra + [holder])
     node["overrides"] = node.get("overrides", []) + tints
     node["children"] = [
+        tyre_sounds(),
         obj("Particles", [comp("ParticleSystem", emissionRate=12, startSpeed=1.2, startSize=0.15, endSize=0.6,
                                startColor=[0.4, 0.4, 0.4, 0.45], endColor=[0.5, 0.5, 0.5, 0])],
             position=[0.5, 0.3, -2.1], euler=[0, 180, 0], active=False),
