@@ -78,7 +78,6 @@ private:
     void UseIdentityInstance();
     // UI side.
     void DrawCanvases(int width, int height);
-    void FindRootCanvases(const GameObject& object);
     void DrawUiTree(const GameObject& object, const UiFrame& parentFrame, bool insideCanvas, UiRect clip,
                     int width, int height);
     void DrawOverlay(int width, int height);
@@ -140,12 +139,6 @@ private:
     unsigned instanceVbo_ = 0;
     FrameStats stats_;
     Vec2 canvasToPixels_{1, 1};
-    struct CanvasRoot {
-        int order;
-        int sequence;
-        const GameObject* object;
-    };
-    std::vector<CanvasRoot> canvasRoots_;
     std::vector<float> uiPending_;
     unsigned uiPendingTexture_ = 0;
     UiRect uiClip_;
