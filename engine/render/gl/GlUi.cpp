@@ -14,8 +14,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Engine.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/gl/GlDriverClock.h"
