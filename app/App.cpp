@@ -20,6 +20,7 @@
 #include "app/Presentation.h"
 #include "app/QuitSignals.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -139,6 +140,8 @@ public:
         int exitCode = Loop(engine);
         if (!options_.dumpPath.empty()) engine::StateDump::WriteFile(options_.dumpPath);
         if (options_.printPrefs) PrintPrefs();
+        // The process ends with this run: its audio need not wait for SDL's threads to stop.
+        if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->LeaveToProcessExit();
         return exitCode;
     }
 
@@ -332,7 +335,9 @@ int Main(int argc, char** argv) {
         return 0;
     }
     int code = Run(parsed.options).Execute();
-    SDL_Quit();
+    // Audio left running for the exit is not shut down: that would wait for its threads.
+    if (engine::AudioSystem::LeftToProcessExit()) SDL_QuitSubSystem(SDL_WasInit(0) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    else SDL_Quit();
     return code;
 }
 

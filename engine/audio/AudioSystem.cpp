@@ -26,6 +26,8 @@ namespace {
 
 // The mixer is one per process, so is the system that owns it.
 AudioSystem* current = nullptr;
+// Set once a system has left SDL's audio running for the process exit.
+bool g_leftToExit = false;
 
 int MixerVolume(float volume) { return static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -114,7 +116,29 @@ void AudioSystem::OpenDevice(bool headless) {
     deviceOpen_ = true;
 }
 
+bool AudioSystem::LeftToProcessExit() { return g_leftToExit; }
+
+void AudioSystem::SilenceForExit() {
+    // The mixer goes on calling back until the process ends: it must find no sound and no
+    // effect that points into this system.
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        for (int channel = 0; channel < kChannels; ++channel) Mix_UnregisterAllEffects(channel);
+        AudioClip::ReleaseAllChunks();
+    }
+    deviceOpen_ = false;
+    channelOwners_.clear();
+    oneShotChannels_.clear();
+    oneShots_.clear();
+    audioStarted_ = false;
+    g_leftToExit = true;
+}
+
 void AudioSystem::CloseDevice() {
+    if (leaveToExit_ && audioStarted_) {
+        SilenceForExit();
+        return;
+    }
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         // Decoded samples are in this device's format; the next device decodes afresh.

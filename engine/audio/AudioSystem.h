@@ -40,6 +40,14 @@ public:
 
     // True when a mixer device is open (sound is heard).
     bool deviceOpen() const { return deviceOpen_; }
+    // Says the process ends once this system is gone. Closing then silences every channel but
+    // leaves the device and SDL's audio subsystem to the end of the process: stopping them
+    // waits for SDL's audio threads (the device's, and a device-watching one that sleeps in
+    // tenths of a second), which the process exit ends anyway.
+    void LeaveToProcessExit() { leaveToExit_ = true; }
+    // True once a system has left SDL's audio subsystem running for the process exit: the
+    // process then shuts SDL down without it.
+    static bool LeftToProcessExit();
     // True while the global audio pause holds every source.
     bool paused() const { return paused_; }
     // Holds or releases every source's position and the mixer's channels.
@@ -111,6 +119,8 @@ private:
     static void PitchEffect(int channel, void* stream, int length, void* state);
     // Prepares a channel's pitch effect for a clip; false when the clip cannot be resampled.
     bool AttachPitch(int channel, const AudioClip& clip, bool loop, float rate);
+    // Closing for the process exit: every channel halted and without effects, nothing waited for.
+    void SilenceForExit();
 
     bool deviceOpen_ = false;
     bool pitchResampling_ = false;
@@ -118,6 +128,7 @@ private:
     std::array<float, 2> groupVolumes_{1.0f, 1.0f};
     std::unique_ptr<std::array<PitchChannel, kChannels>> pitchChannels_;
     bool audioStarted_ = false;
+    bool leaveToExit_ = false;
     bool paused_ = false;
     std::vector<Ref<AudioSource>> channelOwners_;  // by channel
     std::vector<Ref<AudioSource>> sounding_;

@@ -102,6 +102,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
         parent_ = nullptr;
+        transform_.MarkMoved();
         return self;
     }
     if (scene_) return scene_->RemoveRoot(*this);
@@ -110,6 +111,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->transform_.MarkMoved();
     child->SetSceneRecursive(scene_);
     if (index < 0 || index > childCount()) children_.push_back(std::move(child));
     else children_.insert(children_.begin() + index, std::move(child));

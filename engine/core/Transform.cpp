@@ -1,12 +1,48 @@
 #include "engine/core/Transform.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
-void Transform::SetLocalRotation(const Quat& rotation) { localRotation_ = glm::normalize(rotation); }
+std::uint64_t Transform::NextVersion() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+void Transform::MarkMoved() {
+    // One new version for the whole subtree: its world poses all hang on this transform.
+    const std::uint64_t version = NextVersion();
+    std::vector<GameObject*> stack{&owner_};
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        object->transform().worldVersion_ = version;
+        for (const auto& child : object->children()) stack.push_back(child.get());
+    }
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+    const bool changed = position != localPosition_;
+    localPosition_ = position;
+    if (changed) MarkMoved();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+    const Quat normalized = glm::normalize(rotation);
+    const bool changed = normalized != localRotation_;
+    localRotation_ = normalized;
+    if (changed) MarkMoved();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+    const bool changed = scale != localScale_;
+    localScale_ = scale;
+    if (changed) MarkMoved();
+}
 
 Mat4 Transform::LocalMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
@@ -27,7 +63,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& position) {
     GameObject* p = owner_.parent();
-    localPosition_ = p ? p->transform().InverseTransformPoint(position) : position;
+    SetLocalPosition(p ? p->transform().InverseTransformPoint(position) : position);
 }
 
 Quat Transform::rotation() const {

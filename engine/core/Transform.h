@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -17,14 +18,22 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vec3& position);
     const Quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& rotation);
     // Local rotation as Euler angles in degrees, each in [0, 360).
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vec3& scale);
+
+    // Changes whenever the world pose may have changed: a new local position, rotation or scale
+    // of this transform or of one above it, or a new parent. Equal versions mean an unchanged
+    // world pose, so a system that mirrors poses (the physics world's scenery) can skip the
+    // transforms that kept theirs without recomputing them.
+    std::uint64_t worldVersion() const { return worldVersion_; }
+    // Gives this transform and every one below it a new world version (called on reparenting).
+    void MarkMoved();
 
     // World position, rotation and Euler angles.
     Vec3 position() const;
@@ -68,6 +77,9 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t worldVersion_ = NextVersion();
+
+    static std::uint64_t NextVersion();
 };
 
 }  // namespace engine

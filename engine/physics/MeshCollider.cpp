@@ -1,6 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -9,17 +12,44 @@
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
+
+// The triangles and search tree of one mesh at one scale, built once and kept while the mesh
+// lives: the tree of a large terrain takes tens of milliseconds to build, and every load of a
+// scene that names the mesh would otherwise build it again.
+struct TriangleTree {
+    std::weak_ptr<const Mesh> mesh;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> first;  // the shape the tree was built for, which owns it
+};
+
 namespace {
 
-// A static triangle-mesh shape that owns its copy of the triangles.
-struct TriangleData {
-    std::unique_ptr<btTriangleMesh> triangles = std::make_unique<btTriangleMesh>();
-};
-class OwnedTriangleMeshShape : private TriangleData, public btBvhTriangleMeshShape {
+// A collider's static triangle-mesh shape over a tree it shares with every other collider of
+// the same mesh and scale; Bullet only reads the tree and triangles while it tests them.
+class SharedTriangleMeshShape : public btBvhTriangleMeshShape {
 public:
-    explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> mesh)
-        : TriangleData{std::move(mesh)}, btBvhTriangleMeshShape(triangles.get(), true) {}
+    explicit SharedTriangleMeshShape(std::shared_ptr<const TriangleTree> tree)
+        : btBvhTriangleMeshShape(tree->triangles.get(), true, false), tree_(std::move(tree)) {
+        setOptimizedBvh(tree_->first->getOptimizedBvh());
+    }
+
+private:
+    std::shared_ptr<const TriangleTree> tree_;
 };
+
+// What a tree is built from: the mesh's contents (its version) and the scale, bit for bit.
+using TreeKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::map<TreeKey, std::shared_ptr<const TriangleTree>>& Trees() {
+    static std::map<TreeKey, std::shared_ptr<const TriangleTree>> trees;
+    return trees;
+}
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -29,14 +59,42 @@ void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
     t.base<Collider>().field("mesh", &MeshCollider::mesh).field("convex", &MeshCollider::convex);
 }
 
-const Mesh* MeshCollider::SourceMesh() const {
-    if (mesh) return mesh.get();
-    if (auto* filter = GetComponent<MeshFilter>()) return filter->mesh.get();
+std::shared_ptr<const Mesh> MeshCollider::SourceMesh() const {
+    if (mesh) return mesh;
+    if (auto* filter = GetComponent<MeshFilter>()) return filter->mesh;
     return nullptr;
 }
 
+std::shared_ptr<const TriangleTree> MeshCollider::TreeOf(const std::shared_ptr<const Mesh>& source, const Vec3& scale) {
+    auto& trees = Trees();
+    std::erase_if(trees, [](const auto& entry) { return entry.second->mesh.expired(); });
+    const TreeKey key{source->version(), Bits(scale.x), Bits(scale.y), Bits(scale.z)};
+    if (auto found = trees.find(key); found != trees.end()) return found->second;
+    auto triangles = std::make_unique<btTriangleMesh>();
+    const auto& positions = source->positions;
+    const auto& indices = source->indices;
+    int added = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size()) continue;
+        const Vec3 a = positions[indices[i]] * scale, b = positions[indices[i + 1]] * scale, c = positions[indices[i + 2]] * scale;
+        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+        triangles->addTriangle(ToBullet(a), ToBullet(b), ToBullet(c), false);
+        ++added;
+    }
+    if (added == 0) return nullptr;
+    auto tree = std::make_shared<TriangleTree>();
+    tree->mesh = source;
+    tree->first = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+    // Later shapes over these triangles take the bounds worked out now instead of a pass over
+    // every triangle.
+    triangles->setPremadeAabb(tree->first->getLocalAabbMin(), tree->first->getLocalAabbMax());
+    tree->triangles = std::move(triangles);
+    trees.emplace(key, tree);
+    return tree;
+}
+
 std::unique_ptr<CollisionShape> MeshCollider::BuildShape(const Vec3& scale) const {
-    const Mesh* source = SourceMesh();
+    const std::shared_ptr<const Mesh> source = SourceMesh();
     if (!source || source->positions.empty()) {
         Log::Error("MeshCollider on " + (OwnerOrNull() ? OwnerOrNull()->Path() : std::string("no object")) + ": no mesh");
         return nullptr;
@@ -52,19 +110,9 @@ std::unique_ptr<CollisionShape> MeshCollider::BuildShape(const Vec3& scale) cons
         shape->optimizeConvexHull();
         return WrapShape(std::move(shape));
     }
-    auto triangles = std::make_unique<btTriangleMesh>();
-    const auto& positions = source->positions;
-    const auto& indices = source->indices;
-    int added = 0;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size()) continue;
-        const Vec3 a = positions[indices[i]] * scale, b = positions[indices[i + 1]] * scale, c = positions[indices[i + 2]] * scale;
-        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-        triangles->addTriangle(ToBullet(a), ToBullet(b), ToBullet(c), false);
-        ++added;
-    }
-    if (added == 0) return nullptr;
-    return WrapShape(std::make_unique<OwnedTriangleMeshShape>(std::move(triangles)));
+    std::shared_ptr<const TriangleTree> tree = TreeOf(source, scale);
+    if (!tree) return nullptr;
+    return WrapShape(std::make_unique<SharedTriangleMeshShape>(std::move(tree)));
 }
 
 }  // namespace engine

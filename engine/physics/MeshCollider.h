@@ -7,6 +7,7 @@
 namespace engine {
 
 class Mesh;
+struct TriangleTree;
 
 // A collider of a mesh's triangles: the mesh named in `mesh`, or else the MeshFilter's on the
 // same object. A convex one is the convex hull of the vertices and may move with a rigid body;
@@ -21,7 +22,10 @@ public:
 
 private:
     // Returns the mesh to build from, or nullptr when none is named or filtered.
-    const Mesh* SourceMesh() const;
+    std::shared_ptr<const Mesh> SourceMesh() const;
+    // The shared triangles and search tree of `source` at `scale`, built on first use; null
+    // when the mesh has no whole finite triangle.
+    static std::shared_ptr<const TriangleTree> TreeOf(const std::shared_ptr<const Mesh>& source, const Vec3& scale);
 };
 
 }  // namespace engine

@@ -52,6 +52,10 @@ struct Collider::Standalone {
     Ref<Rigidbody> attached;  // the body a trigger moves with; empty for scenery
     Vec3 placedPosition{0, 0, 0};
     Quat placedRotation{1, 0, 0, 0};
+    // The transform's world version and the centre the pose above was worked out from: while
+    // both stay, the collider has not moved and the step skips it.
+    std::uint64_t placedVersion = 0;
+    Vec3 placedCenter{0, 0, 0};
 };
 
 struct Rigidbody::Simulated {
@@ -64,6 +68,7 @@ struct Rigidbody::Simulated {
     Vec3 writtenPosition{0, 0, 0};
     Quat writtenRotation{1, 0, 0, 0};
     bool written = false;
+    std::uint64_t writtenVersion = 0;  // the transform's world version when written
     btVector3 linearBeforeStep{0, 0, 0};   // velocities at the start of the fixed step, for
     btVector3 angularBeforeStep{0, 0, 0};  // the impact speed of contacts made during it
     btTransform kinematicFrom;  // pose at the start of the fixed step, for substeps

@@ -303,6 +303,8 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     Rigidbody* body = collider.attachedRigidbody();
     standalone->attached = Ref<Rigidbody>(body);
     WorldPose(transform, collider.center, standalone->placedPosition, standalone->placedRotation);
+    standalone->placedVersion = transform.worldVersion();
+    standalone->placedCenter = collider.center;
     standalone->object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *standalone->object;
     object.setCollisionShape(standalone->shape.get());
@@ -467,6 +469,7 @@ void PhysicsWorld::PutIntoWorld(Rigidbody& body, BodyShape shape, Vec3 keptVeloc
     sim.writtenPosition = bodyPosition;
     sim.writtenRotation = bodyRotation;
     sim.written = true;
+    sim.writtenVersion = transform.worldVersion();
 }
 
 void PhysicsWorld::RebuildAttachedTriggers(Rigidbody& body) {
@@ -511,15 +514,19 @@ void PhysicsWorld::SyncBeforeStep() {
         if (!body || !body->sim_ || !body->sim_->inWorld) continue;
         Rigidbody::Simulated& sim = *body->sim_;
         Transform& transform = body->transform();
-        const Vec3 position = transform.position();
-        const Quat rotation = transform.rotation();
         btRigidBody& rb = *sim.body;
         sim.linearBeforeStep = rb.getLinearVelocity();
         sim.angularBeforeStep = rb.getAngularVelocity();
         if (sim.kinematicInWorld) {
             sim.kinematicFrom = rb.getWorldTransform();
-            sim.kinematicTo = BodyPose(*body, position, rotation);
-        } else if (!sim.written || Moved(position, sim.writtenPosition) || Turned(rotation, sim.writtenRotation)) {
+            sim.kinematicTo = BodyPose(*body, transform.position(), transform.rotation());
+            continue;
+        }
+        // A body whose transform kept its version since the write-back is where Bullet left it.
+        if (sim.written && sim.writtenVersion == transform.worldVersion()) continue;
+        const Vec3 position = transform.position();
+        const Quat rotation = transform.rotation();
+        if (!sim.written || Moved(position, sim.writtenPosition) || Turned(rotation, sim.writtenRotation)) {
             // Code moved the object: the body jumps there and keeps its velocity.
             const btTransform pose = BodyPose(*body, position, rotation);
             rb.setWorldTransform(pose);
@@ -530,14 +537,20 @@ void PhysicsWorld::SyncBeforeStep() {
             sim.writtenRotation = rotation;
             sim.written = true;
         }
+        sim.writtenVersion = transform.worldVersion();
     }
     for (const Ref<Collider>& ref : colliders_) {
         Collider* collider = ref.Get();
         if (!collider || !collider->standalone_ || !collider->standalone_->object) continue;
         Collider::Standalone& standalone = *collider->standalone_;
+        const Transform& transform = collider->transform();
+        // Most colliders are scenery nothing moves: their versions tell so without the sums.
+        if (standalone.placedVersion == transform.worldVersion() && standalone.placedCenter == collider->center) continue;
         Vec3 position;
         Quat rotation;
-        WorldPose(collider->transform(), collider->center, position, rotation);
+        WorldPose(transform, collider->center, position, rotation);
+        standalone.placedVersion = transform.worldVersion();
+        standalone.placedCenter = collider->center;
         if (Moved(position, standalone.placedPosition) || Turned(rotation, standalone.placedRotation)) {
             standalone.placedPosition = position;
             standalone.placedRotation = rotation;
@@ -561,6 +574,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         sim.writtenPosition = transform.position();
         sim.writtenRotation = transform.rotation();
         sim.written = true;
+        sim.writtenVersion = transform.worldVersion();
     }
 }
 

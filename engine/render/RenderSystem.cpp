@@ -31,6 +31,9 @@ RenderSystem::RenderSystem(std::unique_ptr<GraphicsSurface> owned, GraphicsSurfa
     : owned_(std::move(owned)), surface_(surface) {
     surface_.MakeCurrent();
     renderer_ = std::make_unique<GlRenderer>(surface_.IsGles());
+    // A window shows its first frame without waiting for smaller texture levels; offscreen
+    // pictures (screenshots, benches) are made with them from the start, the same every run.
+    renderer_->SetDeferredMipmaps(!owned_);
     surface_.SetReleaseHook([this] {
         surface_.MakeCurrent();
         renderer_.reset();

@@ -110,6 +110,15 @@ StaticBatcher::Member StaticBatcher::MemberOf(const MeshRenderer& renderer) {
     return {renderer.Id(), mesh ? mesh->version() : 0, m, m ? m->version() : 0, renderer.castShadows, renderer.receiveShadows};
 }
 
+void StaticBatcher::ReleaseGeometry() {
+    auto release = [](MergedMesh& merged) {
+        std::vector<float>().swap(merged.vertices);
+        std::vector<std::uint32_t>().swap(merged.indices);
+    };
+    for (MergedMesh& look : looks_) release(look);
+    release(casters_);
+}
+
 bool StaticBatcher::Changed(const std::vector<MeshRenderer*>& statics) const {
     if (statics.size() != members_.size()) return true;
     for (std::size_t i = 0; i < statics.size(); ++i) {

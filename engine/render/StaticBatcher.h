@@ -43,6 +43,10 @@ public:
     // Merges `statics` (opaque, each with a mesh), replacing what was merged before.
     void Build(const std::vector<MeshRenderer*>& statics);
 
+    // Frees the merged vertices and indices once they are on the GPU, keeping the cells, bounds
+    // and materials drawing needs; a rebuild merges from the renderers again.
+    void ReleaseGeometry();
+
     const std::vector<MergedMesh>& looks() const { return looks_; }
     const MergedMesh& casters() const { return casters_; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,6 +19,10 @@ public:
     Vec2 referenceResolution{1280, 720};
 
     static void Describe(TypeBuilder<Canvas>& t);
+    ~Canvas() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Returns the size of the reference screen in canvas units.
     static Vec2 ScreenSize() { return {1280, 720}; }
@@ -24,6 +30,15 @@ public:
     UiFrame RootFrame() const;
     // Returns the outermost canvas above or on `object`, or nullptr when it is not in one.
     static Canvas* RootCanvasOf(const GameObject& object);
+    // The canvases that draw on their own, in drawing order: enabled canvases of active objects
+    // with no canvas above them (a disabled one hides those below it too), by sortingOrder, ties
+    // in the order of the loaded scenes and of their trees, depth first. Kept from the canvases'
+    // own enabling, so finding them needs no walk over the scenes.
+    static std::vector<Canvas*> RootCanvases();
+
+private:
+    // True when this canvas is its object's canvas and no object above has one.
+    bool IsRoot() const;
 };
 
 }  // namespace engine

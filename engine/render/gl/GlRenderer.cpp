@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,8 @@ constexpr float kShadowDistance = 80;
 constexpr int kMaxPointLights = 4;
 // GPU copies of meshes not drawn for this many frames are let go.
 constexpr long kMeshKeepFrames = 600;
+// Time a frame may spend generating the smaller levels of textures first drawn before it.
+constexpr double kMipmapSecondsPerFrame = 0.004;
 constexpr unsigned kNoTexture = ~0u;
 
 GLuint Compile(GLenum kind, const char* body, bool gles) {
@@ -355,10 +358,11 @@ unsigned GlRenderer::TextureForFile(const std::string& path) {
         {
             GlDriverClock::Scope driver;
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
+            if (!deferMipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, deferMipmaps_ ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+        if (deferMipmaps_) pendingMipmaps_.push_back(id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -461,6 +465,26 @@ void GlRenderer::DrawFrame(int width, int height) {
     glBindVertexArray(0);
     boundProgram_ = 0;
     if (frameNumber_ % 60 == 0) ForgetUnusedMeshes();
+    // From the second frame on: the first one is on screen as soon as it can be.
+    if (frameNumber_ > 1) GeneratePendingMipmaps(kMipmapSecondsPerFrame);
+}
+
+void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
+    if (pendingMipmaps_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t done = 0;
+    while (done < pendingMipmaps_.size()) {
+        glBindTexture(GL_TEXTURE_2D, pendingMipmaps_[done]);
+        {
+            GlDriverClock::Scope driver;
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        ++done;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds) break;
+    }
+    pendingMipmaps_.erase(pendingMipmaps_.begin(), pendingMipmaps_.begin() + static_cast<std::ptrdiff_t>(done));
+    boundTextures_.fill(kNoTexture);
 }
 
 void GlRenderer::UpdateStaticBatches() {
@@ -476,6 +500,8 @@ void GlRenderer::UpdateStaticBatches() {
     }
     if (!casterMesh_) casterMesh_ = std::make_unique<GpuMesh>();
     casterMesh_->Upload(batcher_.casters().vertices, batcher_.casters().indices, false);
+    // The GPU holds its own copy now; tens of megabytes of merged scenery need not stay twice.
+    batcher_.ReleaseGeometry();
 }
 
 void GlRenderer::UploadInstances(const DrawView& view) {

@@ -54,6 +54,11 @@ public:
     const FrameStats& stats() const { return stats_; }
     // Off: every renderer gets a draw of its own (to compare pictures and counts).
     void SetBatching(bool on) { batching_ = on; }
+    // On: a picture first drawn is uploaded without its smaller levels, which later frames
+    // generate a few milliseconds at a time, so the first frame on screen does not wait for
+    // them (the driver makes them on the CPU). Off (offscreen pictures): made at once, so
+    // every frame drawn is the same.
+    void SetDeferredMipmaps(bool on) { deferMipmaps_ = on; }
 
     struct GpuMesh;
     struct Target;
@@ -78,7 +83,6 @@ private:
     void UseIdentityInstance();
     // UI side.
     void DrawCanvases(int width, int height);
-    void FindRootCanvases(const GameObject& object);
     void DrawUiTree(const GameObject& object, const UiFrame& parentFrame, bool insideCanvas, UiRect clip,
                     int width, int height);
     void DrawOverlay(int width, int height);
@@ -99,6 +103,8 @@ private:
     void ForgetUnusedTargets();
     void ForgetUnusedMeshes();
     void CountDraw(long long triangles);
+    // Generates the smaller levels of pending textures for about `budgetSeconds`.
+    void GeneratePendingMipmaps(double budgetSeconds);
 
     bool gles_;
     bool batching_ = true;
@@ -106,6 +112,8 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
+    std::vector<unsigned> pendingMipmaps_;  // textures still drawn from their full size only
+    bool deferMipmaps_ = false;
     std::map<const void*, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> frame_;
     long frameNumber_ = 0;
@@ -140,12 +148,6 @@ private:
     unsigned instanceVbo_ = 0;
     FrameStats stats_;
     Vec2 canvasToPixels_{1, 1};
-    struct CanvasRoot {
-        int order;
-        int sequence;
-        const GameObject* object;
-    };
-    std::vector<CanvasRoot> canvasRoots_;
     std::vector<float> uiPending_;
     unsigned uiPendingTexture_ = 0;
     UiRect uiClip_;

@@ -14,8 +14,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Engine.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/gl/GlDriverClock.h"
@@ -220,28 +218,9 @@ void GlRenderer::UiQuad(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c, unsigned t
                        x1, y1, 0, uv1.x, uv1.y, c.r, c.g, c.b, c.a, x0, y1, 0, uv0.x, uv1.y, c.r, c.g, c.b, c.a});
 }
 
-// Adds the root canvases (canvases with no canvas above them) of an object's tree. Nothing
-// under an inactive object or under a canvas can be a root canvas, so those parts are skipped.
-void GlRenderer::FindRootCanvases(const GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* canvas = object.GetComponent<Canvas>()) {
-        if (canvas->isActiveAndEnabled()) {
-            canvasRoots_.push_back({canvas->sortingOrder, static_cast<int>(canvasRoots_.size()), &object});
-        }
-        return;
-    }
-    for (const auto& child : object.children()) FindRootCanvases(*child);
-}
-
 void GlRenderer::DrawCanvases(int width, int height) {
-    canvasRoots_.clear();
-    Engine* engine = Engine::TryGet();
-    if (!engine) return;
-    for (Scene* scene : engine->scenes().LoadedScenes()) {
-        for (const auto& root : scene->roots()) FindRootCanvases(*root);
-    }
-    std::stable_sort(canvasRoots_.begin(), canvasRoots_.end(),
-                     [](const CanvasRoot& a, const CanvasRoot& b) { return a.order < b.order; });
+    // The canvases keep their own list, in drawing order: no walk over the scenes.
+    const std::vector<Canvas*> roots = Canvas::RootCanvases();
 
     Program& p = programs_->color;
     UseProgram(p.id);
@@ -256,8 +235,9 @@ void GlRenderer::DrawCanvases(int width, int height) {
     uiPending_.clear();
     uiPendingTexture_ = whiteTexture_;
     uiClip_ = kScreen;
-    for (const CanvasRoot& root : canvasRoots_) {
-        DrawUiTree(*root.object, RectTransform::ParentFrameOf(*root.object), false, kScreen, width, height);
+    for (const Canvas* root : roots) {
+        const GameObject& object = root->gameObject();
+        DrawUiTree(object, RectTransform::ParentFrameOf(object), false, kScreen, width, height);
     }
     FlushUi();
     text_->EndFrame();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/core/CoreTestSupport.h"
 
 namespace engine::coretest {
@@ -70,6 +74,39 @@ TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     EXPECT_THROW(base.SetParent(&Object("/Base/C/Leaf")), std::invalid_argument);
     EXPECT_EQ(base.Path(), "/Base");
     EXPECT_EQ(Object("/Base/C/Leaf").Path(), "/Base/C/Leaf");
+}
+
+// Systems that mirror world poses skip a transform whose world version stayed: every change
+// that moves an object in the world must give it (and what hangs below it) a new version, and
+// writing the values it already has must not.
+TEST_F(HierarchyTest, WorldVersionChangesExactlyWhenTheWorldPoseMay) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool leafMoves;  // /Base/C/Leaf
+        bool freeMoves;  // /Free
+    };
+    const std::vector<Step> steps = {
+        {"same position again", [&] { Object("/Base").transform().SetLocalPosition({10, 0, 0}); }, false, false},
+        {"same scale again", [&] { Object("/Base").transform().SetLocalScale({2, 2, 2}); }, false, false},
+        {"root moved", [&] { Object("/Base").transform().SetLocalPosition({11, 0, 0}); }, true, false},
+        {"parent turned", [&] { Object("/Base/C").transform().SetLocalEulerAngles({0, 45, 0}); }, true, false},
+        {"parent scaled", [&] { Object("/Base/C").transform().SetLocalScale({1, 3, 1}); }, true, false},
+        {"sibling moved", [&] { Object("/Base/A").transform().SetLocalPosition({0, 1, 0}); }, false, false},
+        {"other root moved", [&] { Object("/Free").transform().Translate({0, 1, 0}); }, false, true},
+        {"reparented, pose kept", [&] { Object("/Base/C").SetParent(&Object("/Free"), true); }, true, false},
+        {"reparented, local kept", [&] { Object("/Free/C").SetParent(&Object("/Base"), false); }, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        GameObject* underBase = Object("/Base").FindChild("C/Leaf");
+        GameObject& leaf = underBase ? *underBase : Object("/Free/C/Leaf");
+        const std::uint64_t leafBefore = leaf.transform().worldVersion();
+        const std::uint64_t freeBefore = Object("/Free").transform().worldVersion();
+        step.act();
+        EXPECT_EQ(leaf.transform().worldVersion() != leafBefore, step.leafMoves);
+        EXPECT_EQ(Object("/Free").transform().worldVersion() != freeBefore, step.freeMoves);
+    }
 }
 
 }  // namespace

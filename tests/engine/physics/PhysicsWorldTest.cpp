@@ -5,12 +5,14 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "addons/vehicle/CarController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -182,6 +184,63 @@ TEST_F(PhysicsWorldTest, SceneryMovedByCodeTakesItsColliderAlong) {
     EXPECT_LT(Object("/Crate").transform().position().y, -1.0f);  // nothing under it any more
     EXPECT_TRUE(PhysicsWorld::Get().Raycast({100, 5, 0}, {0, -1, 0}, 10));
     EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 0);
+}
+
+// Scenery is re-posed only when something it hangs on changed; each way of moving a static
+// block (a box at x = 5 under Holder at the origin) must still take its collider along.
+using FindObject = std::function<GameObject&(std::string_view)>;
+struct MovedSceneryCase {
+    const char* name;
+    std::function<void(const FindObject&)> move;
+    float blockX;  // where the block's centre is afterwards
+};
+void PrintTo(const MovedSceneryCase& c, std::ostream* out) { *out << c.name; }
+
+class MovedScenery : public PhysicsWorldTest, public ::testing::WithParamInterface<MovedSceneryCase> {};
+
+TEST_P(MovedScenery, TakesItsColliderAlongAtTheNextStep) {
+    const MovedSceneryCase& c = GetParam();
+    ASSERT_TRUE(Load("moved_scenery.json"));
+    RunFrames(3);
+    c.move([this](std::string_view path) -> GameObject& { return Object(path); });
+    RunFrames(1);
+    EXPECT_TRUE(PhysicsWorld::Get().Raycast({c.blockX, 10, 0}, {0, -1, 0}, 20));
+    EXPECT_EQ(PhysicsWorld::Get().Raycast({5, 10, 0}, {0, -1, 0}, 20), c.blockX == 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MovedScenery,
+    ::testing::Values(
+        MovedSceneryCase{"Unmoved", [](const FindObject&) {}, 5},
+        MovedSceneryCase{"OwnPosition", [](const FindObject& at) { at("/Holder/Block").transform().SetLocalPosition({20, 0, 0}); }, 20},
+        MovedSceneryCase{"ParentPosition", [](const FindObject& at) { at("/Holder").transform().SetPosition({20, 0, 0}); }, 25},
+        MovedSceneryCase{"ParentRotation", [](const FindObject& at) { at("/Holder").transform().SetEulerAngles({0, 180, 0}); }, -5},
+        MovedSceneryCase{"ParentScale", [](const FindObject& at) { at("/Holder").transform().SetLocalScale({3, 1, 1}); }, 15},
+        MovedSceneryCase{"NewParent", [](const FindObject& at) { at("/Holder/Block").SetParent(&at("/Elsewhere"), false); }, 55},
+        MovedSceneryCase{"ColliderCentre", [](const FindObject& at) { at("/Holder/Block").GetComponent<BoxCollider>()->center = {-8, 0, 0}; }, -3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Triangle-mesh colliders of one mesh share its search tree, per scale. Each must keep meeting
+// rays at its own size and place: after the others are gone, and in the next load of the scene.
+TEST_F(PhysicsWorldTest, MeshCollidersOfOneMeshMeetRaysAtTheirOwnSizeAcrossLoads) {
+    auto topBelow = [](float x) {
+        float distance = -1;
+        return PhysicsWorld::Get().Raycast({x, 10, 0}, {0, -1, 0}, 20, nullptr, &distance) ? 10 - distance : -100.0f;
+    };
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load("shared_mesh.json"));
+        RunFrames(1);
+        EXPECT_NEAR(topBelow(0), 0.5f, 1e-4f);
+        EXPECT_NEAR(topBelow(10), 0.5f, 1e-4f);
+        EXPECT_NEAR(topBelow(21.5f), 2.0f, 1e-4f);
+        EXPECT_EQ(topBelow(5), -100.0f);
+    }
+    Object("/First").SetActive(false);
+    Object("/Large").SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(topBelow(0), -100.0f);
+    EXPECT_NEAR(topBelow(10), 0.5f, 1e-4f);
 }
 
 TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
