@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,6 +73,8 @@ void CarController::Describe(engine::TypeBuilder<CarController>& t) {
         .field("holdSpeed", &CarController::holdSpeed)
         .field("reverseDelay", &CarController::reverseDelay)
         .field("antiRollStiffness", &CarController::antiRollStiffness)
+        .field("rumbleMinImpulse", &CarController::rumbleMinImpulse)
+        .field("rumbleFullImpulse", &CarController::rumbleFullImpulse)
         .field("frontWheelDrive", &CarController::frontWheelDrive)
         .field("driveInput", &CarController::driveInput)
         .readonly("speed", &CarController::CurrentSpeed);
@@ -317,6 +320,20 @@ float CarController::CurrentSpeed() const {
 bool CarController::Grounded() const { return model_ && model_->vehicle.wheelsInContact() >= 2; }
 
 void CarController::LateUpdate() { PlaceWheelVisuals(); }
+
+engine::RumbleRequest CarController::RumbleFor(float impulse) const {
+    if (!std::isfinite(impulse) || impulse < rumbleMinImpulse) return {};
+    const float share =
+        engine::Clamp01((impulse - rumbleMinImpulse) / std::max(rumbleFullImpulse - rumbleMinImpulse, 1.0f));
+    return {0.25f + 0.75f * share, 0.15f + 0.35f * share};
+}
+
+void CarController::OnCollisionEnter(engine::Collision& collision) {
+    // Only the vehicle the player drives shakes the player's hands.
+    if (!driveInput) return;
+    const engine::RumbleRequest rumble = RumbleFor(collision.impulse);
+    if (rumble.strength > 0) engine::Rumble::Request(rumble.strength, rumble.seconds);
+}
 
 void CarController::PlaceWheelVisuals() {
     if (!model_ || !body_ || !model_->vehicle.RunsOn(*body_.Get())) return;

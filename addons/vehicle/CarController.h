@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Rumble.h"
 
 namespace engine {
 class Rigidbody;
@@ -64,6 +65,10 @@ public:
     float holdSpeed = 1.5f;                // km/h
     float reverseDelay = 0.5f;             // seconds
     float antiRollStiffness = 20.0f;       // anti-roll bar per axle, per unit of mass (as the springs)
+    // The game controller rumbles when the driven vehicle strikes something, the harder the
+    // stronger: from a light knock at rumbleMinImpulse to full at rumbleFullImpulse (N s).
+    float rumbleMinImpulse = 1500.0f;      // about a 1,200 kg car closing at 1.25 m/s
+    float rumbleFullImpulse = 15000.0f;    // the same car at about 45 km/h
     bool frontWheelDrive = false;          // rear-wheel drive when false
     bool driveInput = false;               // drive-input flag
 
@@ -98,6 +103,10 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void OnCollisionEnter(engine::Collision& collision) override;
+
+    // The rumble (strength 0..1, seconds) a contact of this impulse asks for; strength 0 for none.
+    engine::RumbleRequest RumbleFor(float impulse) const;
 
     // Changes whenever any controller is switched on or off, so a kept list of the active
     // controllers knows when to look again instead of searching the scene every frame.

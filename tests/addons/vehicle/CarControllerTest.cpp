@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "addons/vehicle/ControlInputs.h"
 #include "addons/vehicle/VehicleSettings.h"
 #include "engine/input/Input.h"
+#include "engine/input/Rumble.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerEventData.h"
@@ -376,6 +378,10 @@ protected:
             t += kDt;
         }
     }
+    template <class F>
+    void RunUntil(F&& done, double limit) {
+        for (double t = 0; t < limit && !done(); t += kDt) RunFrames(1, kDt);
+    }
     // Runs with the override until the car goes `kmh` forwards, then coasts on a key input.
     void ReachSpeed(float kmh) {
         car().SetInputOverride(1, 0, 0);
@@ -526,6 +532,45 @@ TEST_F(ParkingTest, StickSteersAsItPoints) {
     EXPECT_LT(car().SteerAngle(), car().maxSteerAngle);
     EXPECT_GT(car().SteerAngle(), 0.0f);
 }
+
+struct KnockCase {
+    const char* name;
+    float kmh;                       // speed into the wall
+    float start;                     // metres from the wall it sets off
+    float minStrength, maxStrength;  // of the rumble asked for; 0 and 0: none
+};
+void PrintTo(const KnockCase& c, std::ostream* out) { *out << c.name; }
+
+class RumblesOnContact : public ParkingTest, public ::testing::WithParamInterface<KnockCase> {};
+
+// Driven into the wall, the car asks the controller for a rumble as strong as the knock: none
+// for a nudge, more the faster it hits.
+TEST_P(RumblesOnContact, WithAStrengthThatGrowsWithTheImpulse) {
+    const KnockCase& c = GetParam();
+    engine::Rumble::Reset();
+    body().transform().SetPosition({-30, 0.3f, -1.3f + c.start});
+    body().transform().SetEulerAngles({0, 180, 0});
+    RunSeconds(1);
+    ReachSpeed(c.kmh);
+    RunUntil([&] { return body().transform().position().z < -1 || car().CurrentSpeed() < 0.5f; }, 20);
+    RunSeconds(0.5);
+    const std::optional<engine::RumbleRequest> rumble = engine::Rumble::Last();
+    EXPECT_GT(Get<engine::physicstest::ContactRecorder>("/Car").hardestImpulse, 0.0f) << "never met the wall";
+    if (c.maxStrength == 0) {
+        EXPECT_FALSE(rumble.has_value()) << rumble->strength;
+        return;
+    }
+    ASSERT_TRUE(rumble.has_value());
+    EXPECT_GE(rumble->strength, c.minStrength);
+    EXPECT_LE(rumble->strength, c.maxStrength);
+    EXPECT_GT(rumble->seconds, 0.1f);
+    engine::Rumble::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wall, RumblesOnContact,
+                         ::testing::Values(KnockCase{"Nudge", 3, 0.5f, 0, 0}, KnockCase{"TownSpeed", 15, 8, 0.3f, 0.6f},
+                                           KnockCase{"Hard", 35, 25, 0.65f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vehicle
