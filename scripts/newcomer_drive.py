@@ -4,13 +4,14 @@ first-time player does: looking down the road, holding W on the straights and le
 the bends, tapping or holding A and D to stay on the road, braking with S for the bay and
 creeping up the truck ramp in short presses of W.
 
-    scripts/newcomer_drive.py [build/zelvora] [out.json]
+    scripts/newcomer_drive.py [build/zelvora] [build/newcomer_level1.json]
 
 The player decides every quarter second from what the screen would show them (where the car
 is, where it points, how fast it goes), so the script is built step by step: the game runs up
 to the moment of each decision (headless, deterministic) and the keys for the next quarter
-second are added. The result drives the same on every run of the same build; the test
-tests/game/world/NewcomerDriveHarnessTest.cpp plays the committed copy.
+second are added. The result drives the same on every run of the same build (a change to the
+car or the road wants a new one); tests/game/world/NewcomerDriveTest.cpp drives the same player
+in the suite, deciding as it goes.
 """
 
 import json
@@ -134,7 +135,7 @@ def decide(route, car):
 
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else str(ROOT / "build" / "zelvora")
-    out = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "tests/fixtures/world/newcomer_level1.json"
+    out = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "build" / "newcomer_level1.json"
     route = json.loads((ROOT / "assets/prefabs/world/Routes.json").read_text())["levels"]["1"]["points"]
     events = [{"at": START_AT, "tap": START_BUTTON}]
     now = START_AT + 1.0  # a second to read the screen after START
