@@ -114,6 +114,16 @@ engine::Vec3 AimAlong(const std::vector<engine::Vec3>& points, std::size_t& segm
     return points.back();
 }
 
+// True once `at` lies beyond the leg's last point, seen along its last segment: a vehicle that
+// rolled past the end a little wide need not come back for it.
+bool PastLegEnd(const std::vector<engine::Vec3>& points, engine::Vec3 at) {
+    if (points.size() < 2) return false;
+    const engine::Vec3 a = points[points.size() - 2], b = points.back();
+    const float length = Flat(a, b);
+    if (length <= 0) return false;
+    return ((at.x - b.x) * (b.x - a.x) + (at.z - b.z) * (b.z - a.z)) / length > 0;
+}
+
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -295,7 +305,7 @@ void Autoplay::Reverse(const Route& route, const engine::GameObject& vehicle, fl
     const engine::Vec3 at = vehicle.transform().position();
     const std::vector<engine::Vec3>& points = route.reverse;
     const engine::Vec3 aim = AimAlong(points, next_, at, kReverseLookAhead);
-    if (Flat(at, points.back()) < kLegEnd) {
+    if (Flat(at, points.back()) < kLegEnd || PastLegEnd(points, at)) {
         reversing_ = false;
         next_ = 0;
         return Forward(route, vehicle, speed);

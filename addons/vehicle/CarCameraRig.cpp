@@ -1,5 +1,6 @@
 #include "addons/vehicle/CarCameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,11 +8,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace vehicle {
 
 using engine::Quat;
 using engine::Vec3;
+
+namespace {
+constexpr float kNearest = 1.0f;  // metres from the pivot the camera comes in to at most
+}  // namespace
 
 void CarCameraRig::Describe(engine::TypeBuilder<CarCameraRig>& t) {
     t.field("target", &CarCameraRig::target)
@@ -24,6 +31,7 @@ void CarCameraRig::Describe(engine::TypeBuilder<CarCameraRig>& t) {
         .field("lookHeight", &CarCameraRig::lookHeight)
         .field("followSpeed", &CarCameraRig::followSpeed)
         .field("turnSpeed", &CarCameraRig::turnSpeed)
+        .field("clearance", &CarCameraRig::clearance)
         .method("NextView", &CarCameraRig::NextView);
 }
 
@@ -76,6 +84,32 @@ void CarCameraRig::Desired(const engine::GameObject& followed, Vec3& position, Q
     rotation = glm::length(look) > 1e-4f ? glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)) : Quat(1, 0, 0, 0);
 }
 
+Vec3 CarCameraRig::Pivot(const engine::GameObject& followed) const {
+    return followed.transform().position() + Vec3(0, DistancesFor(followed).lookHeight, 0);
+}
+
+float CarCameraRig::Room(const engine::GameObject& followed, Vec3 pivot, Vec3 place) const {
+    const float length = glm::length(place - pivot);
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics || length < 1e-4f || !(clearance > 0)) return length;
+    engine::PhysicsWorld::RayHit hit;
+    // The followed vehicle itself never blocks the view of it.
+    if (!physics->SphereCast(pivot, place, clearance, followed.GetComponent<engine::Rigidbody>(), &hit)) return length;
+    // Never into the vehicle itself: a pivot that starts inside scenery meets it at once.
+    return std::min(std::max(hit.distance, kNearest), length);
+}
+
+void CarCameraRig::Place(const engine::GameObject& followed, Vec3 place) {
+    const Vec3 pivot = Pivot(followed);
+    const Vec3 out = place - pivot;
+    const float length = glm::length(out);
+    const Vec3 position = length > room_ && length > 1e-4f ? pivot + out * (room_ / length) : place;
+    transform().SetPosition(position);
+    // Face the car from where the camera is, so it never loses sight of it.
+    const Vec3 look = pivot - position;
+    if (glm::length(look) > 1e-4f) transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)));
+}
+
 void CarCameraRig::Snap() {
     engine::GameObject* followed = Followed();
     if (!followed) return;
@@ -88,6 +122,10 @@ void CarCameraRig::Snap() {
     transform().SetRotation(rotation);
     lastFollowed_ = engine::Ref<engine::GameObject>(followed);
     lastView_ = view;
+    free_ = position;
+    if (view == 2) return;
+    room_ = Room(*followed, Pivot(*followed), position);
+    Place(*followed, position);
 }
 
 void CarCameraRig::LateUpdate() {
@@ -116,12 +154,11 @@ void CarCameraRig::LateUpdate() {
         return;
     }
     const float blend = 1.0f - std::exp(-followSpeed * dt);
-    const Vec3 now = transform().position();
-    transform().SetPosition(now + (position - now) * blend);
-    // Face the car from where the camera is now, so it never loses sight of it.
-    const Vec3 look = followed->transform().position() + Vec3(0, DistancesFor(*followed).lookHeight, 0) -
-                      transform().position();
-    if (glm::length(look) > 1e-4f) transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0)));
+    free_ += (position - free_) * blend;
+    // Something in the way pulls the camera in at once; it eases back out as it follows.
+    const float room = Room(*followed, Pivot(*followed), free_);
+    room_ = room < room_ ? room : room_ + (room - room_) * blend;
+    Place(*followed, free_);
 }
 
 }  // namespace vehicle

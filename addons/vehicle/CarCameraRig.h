@@ -19,6 +19,11 @@ class CarController;
 // Three views: 0 behind, 1 high behind, 2 bonnet; the camera-change control (or the C key)
 // cycles them. It follows with scaled time, so it stands still while the game is paused.
 //
+// The behind views keep out of walls and the ground: a ball of `clearance` is swept from the
+// point looked at out to the camera's place, and the camera comes in to where it stops (at once
+// when something comes between, eased back out once it is gone). Easing follows the time passed,
+// not the frame count, so it looks the same at any frame rate; the field of view is never touched.
+//
 // Follow distances per vehicle: a vehicle may carry a CarCameraRig of its own, switched off.
 // While the camera follows that vehicle it takes the distances, heights,
 // bonnet offset and look height from it (a long truck wants the camera
@@ -33,6 +38,7 @@ public:
     float lookHeight = 1.0f;      // the point looked at, above the vehicle's origin
     float followSpeed = 6.0f;     // how fast the camera closes on its place, 1/s
     float turnSpeed = 5.0f;       // how fast it swings behind a turning vehicle, 1/s
+    float clearance = 0.3f;       // metres the camera keeps from walls and the ground
 
     static constexpr int kViewCount = 3;
 
@@ -52,6 +58,12 @@ public:
 private:
     // Where the camera wants to be for the followed object, and where it looks.
     void Desired(const engine::GameObject& followed, engine::Vec3& position, engine::Quat& rotation) const;
+    // The point the camera looks at on the followed object.
+    engine::Vec3 Pivot(const engine::GameObject& followed) const;
+    // How far out from `pivot` towards `place` the camera may stand before a wall or the ground.
+    float Room(const engine::GameObject& followed, engine::Vec3 pivot, engine::Vec3 place) const;
+    // Puts the camera at `place` pulled in to `room_`, facing the pivot.
+    void Place(const engine::GameObject& followed, engine::Vec3 place);
 
     engine::Ref<engine::GameObject> lastFollowed_;
     // The active controllers in scene order, as of CarController::ActiveSetVersion() = carsVersion_.
@@ -59,6 +71,8 @@ private:
     mutable std::uint64_t carsVersion_ = std::numeric_limits<std::uint64_t>::max();
     int lastView_ = -1;
     float yaw_ = 0;  // smoothed heading of the followed object, degrees
+    engine::Vec3 free_{0, 0, 0};  // where the camera would be with nothing in the way
+    float room_ = 0;              // metres out from the pivot it stands at most
 };
 
 }  // namespace vehicle

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Rumble.h"
 
 namespace engine {
 class RaycastVehicle;
@@ -45,10 +46,30 @@ public:
     float maxBrakeForce = 9000.0f;         // summed over the four wheels (0.75 g for 1,200 kg)
     float maxReverseForce = 2400.0f;
     float topSpeed = 150.0f;               // km/h
-    float reverseSpeed = 25.0f;            // km/h
-    float maxSteerAngle = 33.0f;           // degrees at a standstill
-    float highSpeedSteerAngle = 8.0f;      // degrees at top speed
-    float steerSpeed = 2.5f;               // full lock changes per second
+    float reverseSpeed = 12.0f;            // km/h, the most the brake control backs up at
+    // Steering. Digital controls (keys, on-screen buttons) turn the wheels at steerSpeed (shares
+    // of full lock per second) and let them come back to the centre at steerReturnSpeed; a
+    // stick sets them where it points. The lock is full up to fullLockSpeed and then narrows
+    // towards highSpeedSteerAngle as the speed grows, so a tap corrects the line at road speed
+    // and a held key still turns the car round in a yard.
+    float maxSteerAngle = 33.0f;           // degrees, up to fullLockSpeed
+    float highSpeedSteerAngle = 8.0f;      // degrees the lock narrows towards at speed
+    float fullLockSpeed = 8.0f;            // km/h
+    float steerSpeed = 1.8f;               // shares of full lock per second, turning in
+    float steerReturnSpeed = 3.5f;         // shares of full lock per second, back to the centre
+    // Parking speeds. Up to creepThrottle the gas pedal only creeps: the car moves off and keeps
+    // walking pace (on a ramp too); beyond it the pedal adds force up to the full. Below
+    // holdSpeed with no gas the car is held where it stands (a slope too); the brake that
+    // stopped it holds it for reverseDelay before backing up.
+    float creepSpeed = 5.0f;               // km/h
+    float creepThrottle = 0.35f;           // pedal share that only creeps
+    float holdSpeed = 1.5f;                // km/h
+    float reverseDelay = 0.5f;             // seconds
+    float antiRollStiffness = 20.0f;       // anti-roll bar per axle, per unit of mass (as the springs)
+    // The game controller rumbles when the driven vehicle strikes something, the harder the
+    // stronger: from a light knock at rumbleMinImpulse to full at rumbleFullImpulse (N s).
+    float rumbleMinImpulse = 1500.0f;      // about a 1,200 kg car closing at 1.25 m/s
+    float rumbleFullImpulse = 15000.0f;    // the same car at about 45 km/h
     bool frontWheelDrive = false;          // rear-wheel drive when false
     bool driveInput = false;               // drive-input flag
 
@@ -70,6 +91,10 @@ public:
     const engine::RaycastVehicle* vehicle() const;
     // True when the vehicle's wheels in contact with the ground are at least two.
     bool Grounded() const;
+    // The steering lock at a speed (km/h), in degrees.
+    float SteerLock(float speedKmh) const;
+    // True while the vehicle is held still where it stands (parked, or stopped by the brake).
+    bool Held() const { return held_; }
 
     // Overrides the read input for tests and the demo driver: throttle 0..1, brake 0..1,
     // steering -1..1. Cleared by ClearInputOverride.
@@ -81,6 +106,10 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void OnCollisionEnter(engine::Collision& collision) override;
+
+    // The rumble (strength 0..1, seconds) a contact of this impulse asks for; strength 0 for none.
+    engine::RumbleRequest RumbleFor(float impulse) const;
 
     // Changes whenever any controller is switched on or off, so a kept list of the active
     // controllers knows when to look again instead of searching the scene every frame.
@@ -92,17 +121,33 @@ private:
     struct Driver {
         float throttle = 0, brake = 0, steer = 0;
         bool handbrake = false;
+        bool analogSteer = false;  // a stick: the steering is used as it is, not ramped
+    };
+    // What the wheels get in one fixed step: newtons at the driven wheels (negative backwards),
+    // newtons of brake over the four, and whether the vehicle is held still.
+    struct Pedals {
+        float motor = 0, brake = 0;
+        bool hold = false;
     };
     Driver ReadInput() const;
     bool EnsureModel();
     void DropModel();
     void ApplyDriver(const Driver& driver, float dt);
+    void Steer(const Driver& driver, float speed, float dt);
+    Pedals Work(const Driver& driver, float forward, float dt);
+    float DriveForce(float pedal, float forward) const;
+    float ReverseForce(float pedal, float backward) const;
+    float CreepForce(float along, float way, float most) const;
     void PlaceWheelVisuals();
 
     std::unique_ptr<Model> model_;
     engine::Ref<engine::Rigidbody> body_;
     float steerAngle_ = 0;
+    float steer_ = 0;            // -1..1, the share of the lock the wheels are turned by
     float appliedThrottle_ = 0;
+    bool held_ = false;
+    bool brakeStopping_ = false;  // the brake held now was pressed while rolling forward
+    float heldOnBrake_ = 0;       // seconds that brake has held the car at a standstill
     bool overridden_ = false;
     Driver override_;
 };

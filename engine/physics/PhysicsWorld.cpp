@@ -977,6 +977,63 @@ bool PhysicsWorld::CastRay(Vec3 from, Vec3 to, const Rigidbody* ignore, RayHit* 
     return true;
 }
 
+namespace {
+
+// The first solid collider a swept ball meets, leaving out triggers and one ignored object.
+class NearestSolidSweep : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    NearestSolidSweep(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+        : ClosestConvexResultCallback(from, to), ignore_(ignore) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object || object == ignore_ || !object->hasContactResponse()) return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btScalar fraction = ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        // A compound shape (a body's colliders) names the child met as its "triangle".
+        if (m_hitCollisionObject == result.m_hitCollisionObject) {
+            const bool compound = result.m_hitCollisionObject->getCollisionShape()->isCompound();
+            childIndex = compound && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        }
+        return fraction;
+    }
+
+    int childIndex = -1;
+
+private:
+    const btCollisionObject* ignore_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius, const Rigidbody* ignore, RayHit* hit) const {
+    const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z) &&
+                        std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z);
+    if (!finite || !(radius > 0.0f) || !std::isfinite(radius) || glm::length(to - from) < 1e-6f) return false;
+    btSphereShape ball(radius);
+    const btVector3 a = ToBullet(from), b = ToBullet(to);
+    NearestSolidSweep callback(a, b, ignore ? PhysicsAccess::Body(*ignore) : nullptr);
+    callback.m_collisionFilterGroup = physics_groups::kRay;
+    callback.m_collisionFilterMask = physics_groups::kStatic | physics_groups::kDynamic | physics_groups::kKinematic;
+    bullet_->world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), a),
+                                   btTransform(btQuaternion::getIdentity(), b), callback);
+    if (!callback.hasHit()) return false;
+    if (hit) {
+        hit->fraction = callback.m_closestHitFraction;
+        hit->distance = hit->fraction * glm::length(to - from);
+        hit->point = FromBullet(callback.m_hitPointWorld);
+        hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
+        Collider* collider = PhysicsAccess::ColliderOf(callback.m_hitCollisionObject, callback.childIndex);
+        hit->collider = Ref<Collider>(collider);
+        hit->rigidbody = Ref<Rigidbody>(PhysicsAccess::BodyOf(callback.m_hitCollisionObject));
+        hit->gameObject = Ref<GameObject>(collider ? collider->OwnerOrNull() : nullptr);
+    }
+    return true;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Vec3* hitPoint, float* hitDistance) {
     if (!(maxDistance > 0.0f) || !(glm::length(direction) > 1e-6f)) return false;
     if (!stepping_) Rebuild();

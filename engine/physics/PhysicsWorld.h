@@ -74,6 +74,11 @@ public:
     // (the general ray test is off by centimetres on boxes hundreds of metres long, which wheels
     // feel). Call Flush first to meet colliders enabled since the last step.
     bool CastRay(Vec3 from, Vec3 to, const Rigidbody* ignore, RayHit* hit) const;
+    // Sweeps a ball of `radius` from `from` to `to` against solid colliders (never triggers),
+    // skipping the body `ignore` (may be null); returns true with the first touch: `point` and
+    // `normal` where the ball meets the collider, `distance` how far its centre got. A ball that
+    // starts touching something meets it at distance 0. Call Flush first, as for CastRay.
+    bool SphereCast(Vec3 from, Vec3 to, float radius, const Rigidbody* ignore, RayHit* hit) const;
     // Casts a ray against solid colliders; returns true with the first hit's point and distance.
     // Colliders enabled or changed since the last step are built first, so a ray right after a
     // scene load meets them.

@@ -1,5 +1,6 @@
 #include "engine/physics/RaycastVehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -61,6 +62,8 @@ struct RaycastVehicle::Simulated {
     std::vector<Vec3> connections;     // wheel mounts in the chassis object's space
     std::vector<Vec3> directions;      // and the ways their springs extend
     std::vector<Ref<Collider>> hits;   // what each wheel met at the last internal step
+    float antiRoll = 0;                // newtons per metre of compression difference
+    float holdForce = 0;               // newtons; 0: not held
 };
 
 RaycastVehicle::RaycastVehicle() = default;
@@ -119,7 +122,57 @@ bool RaycastVehicle::RunsOn(const Rigidbody& chassis) const {
 }
 
 void RaycastVehicle::Step(float internalStep) {
-    if (sim_) sim_->vehicle->updateAction(&PhysicsAccess::World(*sim_->world), internalStep);
+    if (!sim_) return;
+    sim_->vehicle->updateAction(&PhysicsAccess::World(*sim_->world), internalStep);
+    ApplyAntiRoll(internalStep);
+    ApplyHold(internalStep);
+}
+
+void RaycastVehicle::ApplyAntiRoll(float internalStep) {
+    if (sim_->antiRoll <= 0) return;
+    btRaycastVehicle& vehicle = *sim_->vehicle;
+    btRigidBody& chassis = *sim_->chassis;
+    for (int left = 0; left + 1 < vehicle.getNumWheels(); left += 2) {
+        const btWheelInfo& a = vehicle.getWheelInfo(left);
+        const btWheelInfo& b = vehicle.getWheelInfo(left + 1);
+        // A wheel off the ground counts as hanging at its rest length.
+        const auto compression = [](const btWheelInfo& w) {
+            return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0.0f;
+        };
+        const btScalar push = sim_->antiRoll * (compression(a) - compression(b)) * internalStep;
+        for (const btWheelInfo* wheel : {&a, &b}) {
+            if (!wheel->m_raycastInfo.m_isInContact) continue;
+            const btVector3 up = -wheel->m_raycastInfo.m_wheelDirectionWS;
+            const btScalar sign = wheel == &a ? 1 : -1;
+            chassis.applyImpulse(up * (push * sign), wheel->m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
+        }
+    }
+}
+
+void RaycastVehicle::ApplyHold(float internalStep) {
+    if (sim_->holdForce <= 0) return;
+    btRaycastVehicle& vehicle = *sim_->vehicle;
+    btVector3 normal(0, 0, 0);
+    int touching = 0;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& wheel = vehicle.getWheelInfo(i);
+        if (!wheel.m_raycastInfo.m_isInContact) continue;
+        normal += wheel.m_raycastInfo.m_contactNormalWS;
+        ++touching;
+    }
+    if (touching < 3 || normal.length2() < 1e-6f) return;
+    normal.normalize();
+    btRigidBody& chassis = *sim_->chassis;
+    if (chassis.getInvMass() <= 0) return;
+    const auto along = [&](const btVector3& v) { return v - normal * v.dot(normal); };
+    // The integration after this adds gravity's pull to the velocity: cancel that too, or the
+    // held body slides by one step of gravity every step.
+    btVector3 impulse = -(along(chassis.getLinearVelocity()) + along(chassis.getGravity()) * internalStep) / chassis.getInvMass();
+    const btScalar most = sim_->holdForce * internalStep;
+    if (impulse.length() > most) impulse *= most / impulse.length();
+    chassis.applyCentralImpulse(impulse);
+    const btVector3 spin = chassis.getAngularVelocity();
+    chassis.setAngularVelocity(spin - normal * spin.dot(normal));
 }
 
 int RaycastVehicle::wheelCount() const { return sim_ ? sim_->vehicle->getNumWheels() : 0; }
@@ -137,6 +190,16 @@ void RaycastVehicle::SetEngineForce(int wheel, float newtons) {
 void RaycastVehicle::SetBrake(int wheel, float impulse) {
     if (Valid(wheel)) sim_->vehicle->setBrake(impulse, wheel);
 }
+
+void RaycastVehicle::SetAntiRoll(float newtonsPerMetre) {
+    if (sim_) sim_->antiRoll = std::isfinite(newtonsPerMetre) ? std::max(newtonsPerMetre, 0.0f) : 0.0f;
+}
+
+void RaycastVehicle::SetHold(float maxForce) {
+    if (sim_) sim_->holdForce = std::isfinite(maxForce) ? std::max(maxForce, 0.0f) : 0.0f;
+}
+
+bool RaycastVehicle::holding() const { return sim_ && sim_->holdForce > 0; }
 
 WheelContact RaycastVehicle::wheel(int index) const {
     WheelContact contact;

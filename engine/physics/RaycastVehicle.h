@@ -77,6 +77,18 @@ public:
     void SetEngineForce(int wheel, float newtons);
     // The largest impulse a wheel's brake gives in one internal step, newton-seconds.
     void SetBrake(int wheel, float impulse);
+    // Anti-roll bars, newtons per metre: wheels 0 and 1 make one axle, 2 and 3 the next. When
+    // one wheel of an axle is compressed more than the other, the bar pushes that side up and
+    // the other down with this stiffness times the difference, so the body leans less in turns.
+    // 0 (the default) fits none.
+    void SetAntiRoll(float newtonsPerMetre);
+    // Holds the chassis where it stands on its wheels: before each internal step it takes an
+    // impulse, at most `maxForce` newtons' worth, that cancels its velocity along the ground and
+    // the pull gravity is about to give it there, and its spin about the ground's normal; so a
+    // parked vehicle stays put on a slope instead of creeping down it a little every step. Needs
+    // three wheels on the ground. 0 (the default) lets it go.
+    void SetHold(float maxForce);
+    bool holding() const;
 
     WheelContact wheel(int index) const;
     // How many wheels touched the ground at the last internal step.
@@ -94,6 +106,8 @@ private:
     struct Simulated;
     bool Valid(int wheel) const;
     void Step(float internalStep);
+    void ApplyAntiRoll(float internalStep);
+    void ApplyHold(float internalStep);
 
     std::unique_ptr<Simulated> sim_;
 };

@@ -83,11 +83,15 @@ WindowSystem::WindowSystem(int width, int height, bool fullscreen) {
     Platform::SetVibrator([] {
         if (vibrator) vibrator->Rumble();
     });
+    engine::Rumble::SetMotor([](const RumbleRequest& request) {
+        if (vibrator) vibrator->PlayRumble(request);
+    });
 }
 
 WindowSystem::~WindowSystem() {
     RunReleaseHook();
     Platform::SetVibrator({});
+    engine::Rumble::SetMotor({});
     vibrator = nullptr;
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     if (context_) SDL_GL_DeleteContext(context_);
@@ -114,6 +118,12 @@ void WindowSystem::SetIcon(const std::string& pngPath) {
 void WindowSystem::Rumble() {
     for (auto& [id, controller] : controllers_) {
         if (SDL_GameControllerRumble(controller, 0xC000, 0xC000, 400) == 0) return;
+    }
+}
+
+void WindowSystem::PlayRumble(const RumbleRequest& request) {
+    for (auto& [id, controller] : controllers_) {
+        if (engine::Rumble::Play(controller, request)) return;
     }
 }
 

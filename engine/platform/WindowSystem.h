@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/input/Rumble.h"
 #include "engine/render/GraphicsSurface.h"
 
 struct SDL_Window;
@@ -41,6 +42,8 @@ public:
 
     // Rumbles the first controller that can, briefly; does nothing without one.
     void Rumble();
+    // Plays a rumble request (engine::Rumble) on the first controller that can.
+    void PlayRumble(const RumbleRequest& request);
 
     // Maps a window point (pixels from the top-left) into canvas space.
     static Vec2 ToCanvas(int windowWidth, int windowHeight, float x, float y);

@@ -21,6 +21,7 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+from driving import CAR_BODY, TRUCK_HANDLING  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -583,9 +584,7 @@ def drive_truck_prefab():
         comp("BoxCollider", size=[2.5, 1.4, 12.2], center=[0, 0.35, 0.3]),
         comp("BoxCollider", size=[2.5, 2.2, 2.6], center=[0, 1.4, 4.9]),
         comp("CarController", wheels=[f"./Wheels/{n}" for n, _, _ in wheels], wheelbase=6.6, trackWidth=2.2,
-             wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6,
-             maxMotorForce=26000, maxBrakeForce=30000, maxReverseForce=14000, topSpeed=70, reverseSpeed=15,
-             maxSteerAngle=32, highSpeedSteerAngle=10),
+             wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6, **TRUCK_HANDLING),
         comp("CollisionScript"), comp("ParticlesOnOff"), *engine_sound(TRUCK_ENGINE_PITCH),
         # Its own follow distances for the driving camera: 13 m of truck want it further back.
         comp("CarCameraRig", enabled=False, behindDistance=15, behindHeight=5, highDistance=22, highHeight=9.5,
@@ -625,7 +624,7 @@ def jingle(clip, through_pause):
 
 def player_car(number):
     wheels = [f"./Chassis/Wheels/{w}" for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
-    extra = [comp("Rigidbody", mass=1200, angularDrag=0.3, centerOfMass=[0, 0.35, 0.1]),
+    extra = [comp("Rigidbody", **CAR_BODY),
              comp("BoxCollider", size=[1.72, 1.0, 4.1], center=[0, 0.85, 0]),
              comp("CarController", wheels=wheels, wheelRadius=0.31, suspensionRestLength=0.25),
              comp("CollisionScript"),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "addons/vehicle/ControlInputs.h"
 #include "addons/vehicle/VehicleSettings.h"
 #include "engine/input/Input.h"
+#include "engine/input/Rumble.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerEventData.h"
@@ -325,6 +328,249 @@ TEST_F(CarControllerTest, WheelVisualsStayAtTheirCorners) {
     EXPECT_LT(local.y, 0.35f);  // hanging below the spring mount
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
+
+}  // namespace
+}  // namespace vehicle
+
+namespace vehicle {
+namespace {
+
+float Heading(const GameObject& object) {
+    const Vec3 f = object.transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// A road car as the game's cars are set up (mass, body box, wheel corners, springs), on flat
+// ground with a ramp as steep as the truck ramps of the game (1.5 m over 9 m, 9.5 degrees) at
+// x = 30 rising towards +z, and a wall at x = -30 across z = -3.5.
+class ParkingTest : public engine::physicstest::PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        engine::Input::Reset();
+        ControlInputs::Reset();
+        ASSERT_TRUE(Load("parking.json"));
+        RunSeconds(1.0);
+        car().SetDriveInput(true);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        ControlInputs::Reset();
+        PhysicsTest::TearDown();
+    }
+    CarController& car() const { return Get<CarController>("/Car"); }
+    GameObject& body() const { return Object("/Car"); }
+    // Puts the car at the foot of the ramp, facing up it.
+    void ToRampFoot() {
+        body().transform().SetPosition({30, 0.3f, -14});
+        RunSeconds(1);
+    }
+    bool OnRamp() const {
+        const Vec3 p = body().transform().position();
+        return std::abs(p.x - 30) < 2 && p.z > -6 && p.y > 0.5f;
+    }
+    // Gas `throttle` until the car is well up the ramp (or 30 s pass).
+    void CreepUpTheRamp(float throttle) {
+        car().SetInputOverride(throttle, 0, 0);
+        double t = 0;
+        while (body().transform().position().z < 2 && t < 30) {
+            RunFrames(1, kDt);
+            t += kDt;
+        }
+    }
+    template <class F>
+    void RunUntil(F&& done, double limit) {
+        for (double t = 0; t < limit && !done(); t += kDt) RunFrames(1, kDt);
+    }
+    // Runs with the override until the car goes `kmh` forwards, then coasts on a key input.
+    void ReachSpeed(float kmh) {
+        car().SetInputOverride(1, 0, 0);
+        double t = 0;
+        while (car().ForwardSpeed() < kmh && t < 20) {
+            RunFrames(1, kDt);
+            t += kDt;
+        }
+        car().ClearInputOverride();
+    }
+};
+
+struct HoldCase {
+    const char* name;
+    const char* key;  // held after the gas is let go, or null
+};
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+class HoldsOnTheRamp : public ParkingTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// Crept up the ramp and let go: the car stops and stays where it stopped, without sliding back
+// or shivering, until the gas moves it on.
+TEST_P(HoldsOnTheRamp, ForTenSecondsWithinAFewCentimetres) {
+    const HoldCase& c = GetParam();
+    ToRampFoot();
+    CreepUpTheRamp(0.2f);
+    ASSERT_TRUE(OnRamp());
+    car().ClearInputOverride();
+    if (c.key) engine::Input::SetKey(c.key, true);
+    RunSeconds(2);
+    EXPECT_TRUE(car().Held());
+    const Vec3 parked = body().transform().position();
+    float farthest = 0;
+    for (int second = 0; second < 10; ++second) {
+        RunSeconds(1);
+        farthest = std::max(farthest, glm::length(body().transform().position() - parked));
+    }
+    EXPECT_LT(farthest, 0.03f);
+    EXPECT_LT(car().CurrentSpeed(), 0.1f);
+    if (c.key) engine::Input::SetKey(c.key, false);
+    // Gas lets it go: on up the ramp.
+    engine::Input::SetKey("W", true);
+    RunSeconds(1);
+    EXPECT_FALSE(car().Held());
+    EXPECT_GT(body().transform().position().z, parked.z + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ramp, HoldsOnTheRamp,
+                         ::testing::Values(HoldCase{"NoInput", nullptr}, HoldCase{"Handbrake", "Space"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CreepCase {
+    const char* name;
+    bool ramp;
+    float gas, brake;
+    float minKmh, maxKmh;  // forward speed after four seconds (negative: backwards)
+};
+void PrintTo(const CreepCase& c, std::ostream* out) { *out << c.name; }
+
+class Creeps : public ParkingTest, public ::testing::WithParamInterface<CreepCase> {};
+
+// A light touch on a pedal moves the car off at walking pace, on the flat and up the ramp
+// alike; the brake pedal at a standstill backs up, never faster than the reverse speed.
+TEST_P(Creeps, AtWalkingPaceFromALightTouch) {
+    const CreepCase& c = GetParam();
+    if (c.ramp) {
+        ToRampFoot();
+        CreepUpTheRamp(0.2f);
+        ASSERT_TRUE(OnRamp());
+        car().SetInputOverride(0, 0, 0);
+        RunSeconds(1);
+    }
+    car().SetInputOverride(c.gas, c.brake, 0);
+    RunSeconds(4);
+    EXPECT_GE(car().ForwardSpeed(), c.minKmh);
+    EXPECT_LE(car().ForwardSpeed(), c.maxKmh);
+    if (c.ramp) {
+        EXPECT_TRUE(OnRamp());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedals, Creeps,
+                         ::testing::Values(CreepCase{"LightGasOnTheFlat", false, 0.15f, 0, 3.5f, 6.5f},
+                                           CreepCase{"LightGasUpTheRamp", true, 0.15f, 0, 3.0f, 6.5f},
+                                           CreepCase{"LightBrakeBacksUp", false, 0, 0.15f, -6.5f, -3.5f},
+                                           CreepCase{"FullBrakeBacksUpAtTheCap", false, 0, 1, -12.5f, -10.0f},
+                                           CreepCase{"FullGasGoesBeyondWalkingPace", false, 1, 0, 25, 80}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SteerCase {
+    const char* name;
+    float kmh;
+    float minLock, maxLock;  // the wheels' angle with the key held, degrees
+};
+void PrintTo(const SteerCase& c, std::ostream* out) { *out << c.name; }
+
+class SteersByKey : public ParkingTest, public ::testing::WithParamInterface<SteerCase> {};
+
+// A steering key turns the wheels in at the steering rate and lets them back at the faster
+// return rate; the lock is full at walking pace and narrows with speed, so a tap at road speed
+// corrects the line by a few degrees instead of throwing the car round.
+TEST_P(SteersByKey, RampsToTheLockOfItsSpeedAndReturnsToTheCentre) {
+    const SteerCase& c = GetParam();
+    if (c.kmh > 0) ReachSpeed(c.kmh);
+    engine::Input::SetKey("D", true);
+    RunFrames(6, kDt);  // 0.1 s: part of the way
+    const float early = car().SteerAngle();
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, c.maxLock * 0.5f);
+    RunFrames(54, kDt);  // 1 s in all: at the lock
+    EXPECT_GE(car().SteerAngle(), c.minLock);
+    EXPECT_LE(car().SteerAngle(), c.maxLock);
+    engine::Input::SetKey("D", false);
+    RunFrames(6, kDt);
+    EXPECT_GT(car().SteerAngle(), 0.0f);
+    RunFrames(12, kDt);  // 0.3 s after letting go: centred, quicker than it turned in
+    EXPECT_EQ(car().SteerAngle(), 0.0f);
+    if (c.kmh > 20) {
+        // A 0.2 s tap at road speed: a small correction.
+        const float before = Heading(body());
+        engine::Input::SetKey("D", true);
+        RunFrames(12, kDt);
+        engine::Input::SetKey("D", false);
+        RunSeconds(1);
+        const float turned = std::remainder(Heading(body()) - before, 360.0f);
+        EXPECT_GT(turned, 0.5f);
+        EXPECT_LT(turned, 5.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SteersByKey,
+                         ::testing::Values(SteerCase{"Standstill", 0, 32.9f, 33.1f},
+                                           SteerCase{"WalkingPace", 6, 32.9f, 33.1f},
+                                           SteerCase{"TownSpeed", 30, 12, 18},
+                                           SteerCase{"RoadSpeed", 60, 9, 13}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stick steers as it points, at once and in proportion, with no ramp.
+TEST_F(ParkingTest, StickSteersAsItPoints) {
+    for (const float stick : {0.5f, -0.25f, 1.0f}) {
+        engine::Input::SetAxis("Horizontal", stick);
+        RunFrames(2, kDt);
+        EXPECT_NEAR(car().SteerAngle(), stick * car().maxSteerAngle, 0.01f) << stick;
+    }
+    // A steering key held with it wins: digital, ramped from where the wheels are.
+    engine::Input::SetKey("A", true);
+    RunFrames(2, kDt);
+    EXPECT_LT(car().SteerAngle(), car().maxSteerAngle);
+    EXPECT_GT(car().SteerAngle(), 0.0f);
+}
+
+struct KnockCase {
+    const char* name;
+    float kmh;                       // speed into the wall
+    float start;                     // metres from the wall it sets off
+    float minStrength, maxStrength;  // of the rumble asked for; 0 and 0: none
+};
+void PrintTo(const KnockCase& c, std::ostream* out) { *out << c.name; }
+
+class RumblesOnContact : public ParkingTest, public ::testing::WithParamInterface<KnockCase> {};
+
+// Driven into the wall, the car asks the controller for a rumble as strong as the knock: none
+// for a nudge, more the faster it hits.
+TEST_P(RumblesOnContact, WithAStrengthThatGrowsWithTheImpulse) {
+    const KnockCase& c = GetParam();
+    engine::Rumble::Reset();
+    body().transform().SetPosition({-30, 0.3f, -1.3f + c.start});
+    body().transform().SetEulerAngles({0, 180, 0});
+    RunSeconds(1);
+    ReachSpeed(c.kmh);
+    RunUntil([&] { return body().transform().position().z < -1 || car().CurrentSpeed() < 0.5f; }, 20);
+    RunSeconds(0.5);
+    const std::optional<engine::RumbleRequest> rumble = engine::Rumble::Last();
+    EXPECT_GT(Get<engine::physicstest::ContactRecorder>("/Car").hardestImpulse, 0.0f) << "never met the wall";
+    if (c.maxStrength == 0) {
+        EXPECT_FALSE(rumble.has_value()) << rumble->strength;
+        return;
+    }
+    ASSERT_TRUE(rumble.has_value());
+    EXPECT_GE(rumble->strength, c.minStrength);
+    EXPECT_LE(rumble->strength, c.maxStrength);
+    EXPECT_GT(rumble->seconds, 0.1f);
+    engine::Rumble::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wall, RumblesOnContact,
+                         ::testing::Values(KnockCase{"Nudge", 3, 0.5f, 0, 0}, KnockCase{"TownSpeed", 15, 8, 0.3f, 0.6f},
+                                           KnockCase{"Hard", 35, 25, 0.65f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vehicle

@@ -74,6 +74,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"IgnoringOneBodyStillMeetsAnother", {0, 1, 0}, {0, 1, 20}, "/Chassis", "Shell", 9, {0, 0, -1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SweepCase {
+    const char* name;
+    Vec3 from, to;
+    float radius;
+    const char* ignore;
+    const char* hit;  // name of the object met, or null for a miss
+    float distance;   // how far the ball's centre got
+    Vec3 normal;
+};
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+
+class QuerySweeps : public PhysicsQueryTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(QuerySweeps, StopTheBallAtTheFirstSolidColliderItTouches) {
+    const SweepCase& c = GetParam();
+    const Rigidbody* ignore = c.ignore ? Object(c.ignore).GetComponent<Rigidbody>() : nullptr;
+    PhysicsWorld::RayHit hit;
+    ASSERT_EQ(PhysicsWorld::Get().SphereCast(c.from, c.to, c.radius, ignore, &hit), c.hit != nullptr);
+    if (!c.hit) return;
+    ASSERT_NE(hit.gameObject.Get(), nullptr);
+    EXPECT_EQ(hit.gameObject->name(), c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    EXPECT_NEAR(hit.fraction, hit.distance / glm::length(c.to - c.from), 1e-4f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 0.02f);
+}
+
+// The ray cases' pillar face at x = 9.5 stops a ball of radius 0.5 with its centre at x = 9.
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, QuerySweeps,
+    ::testing::Values(
+        SweepCase{"StopsABallRadiusShortOfThePillar", {0, 1, 0}, {20, 1, 0}, 0.5f, nullptr, "Pillar", 9, {-1, 0, 0}},
+        SweepCase{"BrushesThePillarsEdgeARayWouldMiss",
+                  {0, 2.3f, 0},
+                  {20, 2.3f, 0},
+                  0.5f,
+                  nullptr,
+                  "Pillar",
+                  9.1f,
+                  {-0.8f, 0.6f, 0}},
+        SweepCase{"ClearsThePillarWhenSmall", {0, 2.3f, 0}, {20, 2.3f, 0}, 0.2f, nullptr, nullptr, 0, {}},
+        SweepCase{"GoesThroughTheTrigger", {-20, 1, 0}, {-5, 1, 0}, 0.5f, nullptr, nullptr, 0, {}},
+        SweepCase{"MeetsTheGroundGoingDown", {30, 5, 30}, {30, -5, 30}, 1, nullptr, "Ground", 4, {0, 1, 0}},
+        SweepCase{"MeetsTheCratesChildCollider", {0, 1, 0}, {0, 1, 20}, 0.5f, nullptr, "Shell", 8.5f, {0, 0, -1}},
+        SweepCase{"PassesThroughTheIgnoredCrate", {0, 1.5f, 0}, {0, 1.5f, 20}, 0.3f, "/Crate", nullptr, 0, {}},
+        SweepCase{"ZeroRadiusMeetsNothing", {0, 1, 0}, {20, 1, 0}, 0, nullptr, nullptr, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SphereCase {
     const char* name;
     Vec3 center;

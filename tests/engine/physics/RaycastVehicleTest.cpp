@@ -30,8 +30,9 @@ protected:
 
     Rigidbody& Chassis() const { return *Object("/Chassis").GetComponent<Rigidbody>(); }
 
-    // A small car: front wheels steer, springs and grip as a road car's.
-    bool BuildCar(RaycastVehicle& vehicle) const {
+    // A small car: front wheels steer, springs and grip as a road car's; side forces roll it by
+    // `rollInfluence` of what they would at the tyres.
+    bool BuildCar(RaycastVehicle& vehicle, float rollInfluence = 0.05f) const {
         PhysicsWorld::Get().Flush();  // a body enabled since the last step is built now
         VehicleTuning tuning;
         tuning.suspensionStiffness = 40;
@@ -48,7 +49,7 @@ protected:
             wheel.suspensionRestLength = kRestLength;
             wheel.radius = kRadius;
             wheel.front = mount.z > 0;
-            wheel.rollInfluence = 0.05f;
+            wheel.rollInfluence = rollInfluence;
             wheels.push_back(wheel);
         }
         return vehicle.Build(Chassis(), tuning, wheels);
@@ -120,6 +121,72 @@ TEST_F(RaycastVehicleTest, BrakesToAStandstill) {
     RunSeconds(3);
     EXPECT_LT(glm::length(Chassis().velocity()), 0.1f);
     EXPECT_LT(std::abs(vehicle.currentSpeedKmHour()), 0.4f);
+}
+
+// Gravity tilted by `degrees` about x stands in for a slope of that grade under the flat ground.
+void TiltGravity(float degrees) {
+    const float a = glm::radians(degrees);
+    PhysicsWorld::Get().SetGravity({0, -9.81f * std::cos(a), -9.81f * std::sin(a)});
+}
+
+struct HoldCase {
+    const char* name;
+    float holdForce;  // newtons
+    float brake;      // newton-seconds per wheel and internal step
+    float minDrift, maxDrift;  // metres down the slope in ten seconds
+};
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
+class RaycastVehicleHolds : public RaycastVehicleTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// On a 10 degree slope (steeper than any ramp of the game) braked wheels alone let the chassis
+// creep down by a step of gravity every step; the hold keeps it where it stands.
+TEST_P(RaycastVehicleHolds, ChassisOnASlope) {
+    const HoldCase& c = GetParam();
+    RaycastVehicle vehicle;
+    ASSERT_TRUE(BuildCar(vehicle));
+    Drive(vehicle, 0, c.brake, 0);
+    vehicle.SetHold(c.holdForce);
+    EXPECT_EQ(vehicle.holding(), c.holdForce > 0);
+    RunSeconds(1);
+    TiltGravity(10);
+    RunSeconds(1);
+    const Vec3 start = Object("/Chassis").transform().position();
+    RunSeconds(10);
+    const float drift = -Travelled(start).z;
+    EXPECT_GE(drift, c.minDrift);
+    EXPECT_LE(drift, c.maxDrift);
+    EXPECT_EQ(vehicle.wheelsInContact(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slope, RaycastVehicleHolds,
+    ::testing::Values(HoldCase{"BrakedOnlyCreepsDown", 0, 30, 0.05f, 100},
+                      HoldCase{"HeldStaysPut", 9000, 30, -0.02f, 0.02f},
+                      HoldCase{"HeldWithoutBrakesStaysPut", 9000, 0, -0.02f, 0.02f},
+                      HoldCase{"TooWeakAHoldGivesWay", 500, 0, 1, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Gravity tilted sideways leans the chassis on its springs as a turn does (with the tyres' side
+// forces rolling it fully); the anti-roll bars take most of that lean away.
+TEST_F(RaycastVehicleTest, AntiRollBarsKeepTheChassisUprightUnderASideForce) {
+    auto leanWith = [&](float antiRoll) {
+        RestartEngine();
+        EXPECT_TRUE(Load("queries.json"));
+        RunFrames(1);
+        RaycastVehicle vehicle;
+        EXPECT_TRUE(BuildCar(vehicle, 1.0f));
+        vehicle.SetAntiRoll(antiRoll);
+        Drive(vehicle, 0, 30, 0);
+        RunSeconds(1);
+        PhysicsWorld::Get().SetGravity({6, -9.81f, 0});
+        RunSeconds(3);
+        return glm::degrees(std::asin(std::abs(Object("/Chassis").transform().right().y)));
+    };
+    const float free = leanWith(0);
+    const float barred = leanWith(kMass * 40);
+    EXPECT_GT(free, 1.0f);
+    EXPECT_LT(barred, free * 0.5f);
 }
 
 TEST_F(RaycastVehicleTest, WheelsTouchTheGroundColliderAndHangTheirRadiusAboveIt) {
