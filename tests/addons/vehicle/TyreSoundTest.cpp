@@ -73,7 +73,10 @@ TEST_F(TyreSoundTest, AGentleDriveIsQuietAndAHardStopSqueals) {
 TEST_F(TyreSoundTest, RoughGroundRumblesWithSpeed) {
     tyres_->roughGround = engine::Array<std::string>(std::vector<std::string>{"Ground"});
     EXPECT_EQ(Drive(0, 0, 0, 1).second, 0.0f) << "standing still is silent";
-    EXPECT_GT(Drive(0.6f, 0, 0, 4).second, 0.8f * tyres_->rumbleVolume);
+    // Full rumble from 25 km/h.
+    const float loudest = Drive(1, 0, 0, 6).second;
+    ASSERT_GT(Car().CurrentSpeed(), 26.0f);
+    EXPECT_GT(loudest, 0.8f * tyres_->rumbleVolume);
     EXPECT_GT(tyres_->rough(), 0.8f);
 }
 
