@@ -234,6 +234,7 @@ void UiNavigation::Leave() {
     }
     // A direction held now (the car driven into the end of a level) is no press of ours later.
     heldDirection_ = HeldDirection();
+    directionOurs_ = false;
 }
 
 bool UiNavigation::AnyHeld(const std::vector<std::string>& keys) const {
@@ -293,11 +294,12 @@ void UiNavigation::HandleDirection(const std::vector<Selectable*>& controls) {
     NavDirection held = HeldDirection();
     if (held != heldDirection_) {
         heldDirection_ = held;
+        directionOurs_ = held != NavDirection::None;
         repeatIn_ = keys_.repeatDelay;
-        if (held != NavDirection::None) Step(held, controls);
+        if (directionOurs_) Step(held, controls);
         return;
     }
-    if (held == NavDirection::None) return;
+    if (!directionOurs_) return;
     repeatIn_ -= Engine::Get().time().unscaledDeltaTime;
     if (repeatIn_ <= 0) {
         repeatIn_ += keys_.repeatInterval;

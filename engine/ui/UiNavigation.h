@@ -115,6 +115,7 @@ private:
     bool shown_ = false;
     unsigned long long seenPresses_ = 0;
     NavDirection heldDirection_ = NavDirection::None;
+    bool directionOurs_ = false;  // the held direction went down while a panel had the focus
     float repeatIn_ = 0;
     bool pressing_ = false;
     Vec2 pressPoint_{0, 0};
