@@ -147,17 +147,21 @@ int UiNavigation::NeighbourIndex(const std::vector<UiRect>& rects, std::size_t f
     return best >= 0 ? best : wrap;
 }
 
-const NavigationPanel* UiNavigation::OpenPanel(GameObject*& root) const {
-    root = nullptr;
+const NavigationPanel* UiNavigation::OpenPanel(std::vector<GameObject*>& roots) const {
+    roots.clear();
     Engine* engine = Engine::TryGet();
     Scene* scene = engine ? engine->scenes().ActiveScene() : nullptr;
     if (!scene) return nullptr;
     for (const NavigationScreen& screen : screens_) {
         if (screen.scene != scene->name()) continue;
         for (const NavigationPanel& panel : screen.panels) {
+            if (panel.root.empty()) {
+                for (const auto& root : scene->roots()) roots.push_back(root.get());
+                return &panel;
+            }
             GameObject* object = FindByPathInLoadedScenes(panel.root);
             if (object && object->activeInHierarchy()) {
-                root = object;
+                roots.push_back(object);
                 return &panel;
             }
         }
@@ -166,9 +170,13 @@ const NavigationPanel* UiNavigation::OpenPanel(GameObject*& root) const {
     return nullptr;
 }
 
-std::vector<Selectable*> UiNavigation::Controls(GameObject& root) const {
-    std::vector<Selectable*> controls = root.GetComponentsInChildren<Selectable>();
-    std::erase_if(controls, [](const Selectable* control) { return !IsNavigable(*control); });
+std::vector<Selectable*> UiNavigation::Controls(const std::vector<GameObject*>& roots) {
+    std::vector<Selectable*> controls;
+    for (GameObject* root : roots) {
+        for (Selectable* control : root->GetComponentsInChildren<Selectable>()) {
+            if (IsNavigable(*control)) controls.push_back(control);
+        }
+    }
     return controls;
 }
 
@@ -209,15 +217,15 @@ void UiNavigation::SetFocus(Selectable* control) {
     if (control) {
         if (ScrollRect* scroll = EnclosingScroll(control->gameObject())) ScrollIntoView(*scroll, control->gameObject());
         control->SetFocused(shown_);
-        if (GameObject* root = root_.Get()) remembered_[root->Path()] = focus_;
+        if (panel_) remembered_[panel_] = focus_;
     }
 }
 
-void UiNavigation::Enter(const NavigationPanel& panel, GameObject& root, const std::vector<Selectable*>& controls) {
+void UiNavigation::Enter(const NavigationPanel& panel, const std::vector<Selectable*>& controls) {
     ReleasePress();
-    root_ = Ref<GameObject>(&root);
+    panel_ = &panel;
     Selectable* start = nullptr;
-    if (auto it = remembered_.find(root.Path()); it != remembered_.end()) {
+    if (auto it = remembered_.find(&panel); it != remembered_.end()) {
         Selectable* last = it->second.Get();
         if (last && std::find(controls.begin(), controls.end(), last) != controls.end()) start = last;
     }
@@ -227,7 +235,7 @@ void UiNavigation::Enter(const NavigationPanel& panel, GameObject& root, const s
 void UiNavigation::Leave() {
     ReleasePress();
     SetFocus(nullptr);
-    root_.Reset();
+    panel_ = nullptr;
     // Keys used meanwhile (Escape pausing through a binding) show the focus of the next panel.
     for (const auto* keys : {&keys_.up, &keys_.down, &keys_.left, &keys_.right, &keys_.submit, &keys_.back}) {
         if (AnyDown(*keys)) shown_ = true;
@@ -349,8 +357,8 @@ bool UiNavigation::HandleBack(const NavigationPanel& panel) {
 }
 
 void UiNavigation::Input() {
-    GameObject* root = nullptr;
-    const NavigationPanel* panel = OpenPanel(root);
+    std::vector<GameObject*> roots;
+    const NavigationPanel* panel = OpenPanel(roots);
     if (!panel) {
         Leave();
         return;
@@ -359,8 +367,8 @@ void UiNavigation::Input() {
         seenPresses_ = events->playerPresses();
         shown_ = false;
     }
-    std::vector<Selectable*> controls = Controls(*root);
-    if (root_.Get() != root) Enter(*panel, *root, controls);
+    std::vector<Selectable*> controls = Controls(roots);
+    if (panel_ != panel) Enter(*panel, controls);
     // A control that went away (hidden, locked, covered) hands the focus on.
     if (Selectable* focus = focus_.Get(); !focus || std::find(controls.begin(), controls.end(), focus) == controls.end()) {
         if (!pressing_) SetFocus(StartControl(*panel, controls));
@@ -390,6 +398,7 @@ void UiNavigation::Render() {
 void UiNavigation::SceneUnloading(Scene& /*scene*/) {
     ReleasePress();
     remembered_.clear();
+    panel_ = nullptr;  // the next scene's panel starts afresh, even when it is the same one
 }
 
 }  // namespace engine

@@ -19,7 +19,9 @@ enum class NavDirection { None, Up, Down, Left, Right };
 
 // A part of a screen the focus moves in while it is open (active in the hierarchy).
 struct NavigationPanel {
-    std::string root;  // "/Canvas/PausePanel": its controls are the ones the focus visits
+    // "/Canvas/PausePanel": its controls are the ones the focus visits. Empty: every object of
+    // the scene, always open (a screen whose controls sit under several canvases).
+    std::string root;
     // Paths of the controls to start on, tried in order; the first one that can take the
     // focus wins. `chooseFirst`, when set, is asked first (the screen's state decides).
     std::vector<std::string> first;
@@ -91,10 +93,10 @@ public:
     static int NeighbourIndex(const std::vector<UiRect>& rects, std::size_t from, NavDirection direction);
 
 private:
-    const NavigationPanel* OpenPanel(GameObject*& root) const;
-    std::vector<Selectable*> Controls(GameObject& root) const;
+    const NavigationPanel* OpenPanel(std::vector<GameObject*>& roots) const;
+    static std::vector<Selectable*> Controls(const std::vector<GameObject*>& roots);
     Selectable* StartControl(const NavigationPanel& panel, const std::vector<Selectable*>& controls) const;
-    void Enter(const NavigationPanel& panel, GameObject& root, const std::vector<Selectable*>& controls);
+    void Enter(const NavigationPanel& panel, const std::vector<Selectable*>& controls);
     void Leave();
     void SetFocus(Selectable* control);
     NavDirection HeldDirection() const;
@@ -109,9 +111,9 @@ private:
 
     std::vector<NavigationScreen> screens_;
     NavigationKeys keys_;
-    Ref<GameObject> root_;             // the open panel's root
+    const NavigationPanel* panel_ = nullptr;  // the open panel
     Ref<Selectable> focus_;
-    std::map<std::string, Ref<Selectable>> remembered_;  // last focus of each panel, by root path
+    std::map<const NavigationPanel*, Ref<Selectable>> remembered_;  // last focus of each panel
     bool shown_ = false;
     unsigned long long seenPresses_ = 0;
     NavDirection heldDirection_ = NavDirection::None;

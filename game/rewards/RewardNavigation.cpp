@@ -5,7 +5,8 @@
 namespace game {
 namespace {
 
-// The mini-games the wheel scene holds, each under /MiniGames/Game<n> with a canvas of its own.
+// The mini-games the wheel scene holds, each under /MiniGames/Game<n> with a canvas of its own;
+// when the turn button cannot take the focus, the first mini-game shown can.
 constexpr int kMiniGames = 8;
 constexpr int kTreasureHunt = 3;
 
@@ -22,12 +23,14 @@ std::vector<engine::NavigationScreen> RewardNavigation() {
         {"/Canvas/FreeTurnPanel", {"/Canvas/FreeTurnPanel/Card/FreeTurnButton"}, {}, "/Canvas/FreeTurnPanel/Card/Close"},
         {"/AdsCanvas/LoadingPanel", {}, {}, ""},
     }};
+    // The wheel screen: its own buttons and those of the mini-games shown beside it, each on a
+    // canvas of its own, so the whole scene is one panel.
+    engine::NavigationPanel screen{"", {"/Canvas/TurnButton"}, {}, "/Canvas/Back"};
     for (int i = 0; i < kMiniGames; ++i) {
         const std::string ui = "/MiniGames/Game" + std::to_string(i) + "/UI";
-        const std::string start = i == kTreasureHunt ? ui + "/Slots/Slot0" : ui + "/SpinButton";
-        wheel.panels.push_back({ui, {start}, {}, ""});
+        screen.first.push_back(i == kTreasureHunt ? ui + "/Slots/Slot0" : ui + "/SpinButton");
     }
-    wheel.panels.push_back({"/Canvas", {"/Canvas/TurnButton"}, {}, "/Canvas/Back"});
+    wheel.panels.push_back(std::move(screen));
     return {wheel};
 }
 
