@@ -229,6 +229,7 @@ void UiNavigation::Enter(const NavigationPanel& panel, const std::vector<Selecta
         Selectable* last = it->second.Get();
         if (last && std::find(controls.begin(), controls.end(), last) != controls.end()) start = last;
     }
+    chosen_ = start != nullptr;
     SetFocus(start ? start : StartControl(panel, controls));
 }
 
@@ -291,6 +292,7 @@ void UiNavigation::Step(NavDirection direction, const std::vector<Selectable*>& 
     }
     auto at = std::find(controls.begin(), controls.end(), focus);
     if (at == controls.end()) return;
+    chosen_ = true;
     std::vector<UiRect> rects;
     rects.reserve(controls.size());
     for (const Selectable* control : controls) rects.push_back(RectTransform::CanvasRect(control->gameObject()));
@@ -334,6 +336,7 @@ bool UiNavigation::HandleSubmit() {
     Selectable* focus = focus_.Get();
     auto* events = EventSystem::current();
     if (!focus || !events || dynamic_cast<Slider*>(focus)) return true;
+    chosen_ = true;
     pressPoint_ = RectTransform::CanvasRect(focus->gameObject()).Center();
     pressing_ = true;
     events->Deliver({PointerAction::Kind::Down, kPointer, pressPoint_, true});
@@ -369,9 +372,12 @@ void UiNavigation::Input() {
     }
     std::vector<Selectable*> controls = Controls(roots);
     if (panel_ != panel) Enter(*panel, controls);
-    // A control that went away (hidden, locked, covered) hands the focus on.
-    if (Selectable* focus = focus_.Get(); !focus || std::find(controls.begin(), controls.end(), focus) == controls.end()) {
-        if (!pressing_) SetFocus(StartControl(*panel, controls));
+    // A control that went away (hidden, locked, covered) hands the focus on; one the player
+    // has not chosen yet follows the start control as the panel settles.
+    Selectable* focus = focus_.Get();
+    const bool gone = !focus || std::find(controls.begin(), controls.end(), focus) == controls.end();
+    if (!pressing_ && (gone || !chosen_)) {
+        if (Selectable* start = StartControl(*panel, controls); start != focus) SetFocus(start);
     }
     if (!HandleBack(*panel) && !HandleSubmit()) HandleDirection(controls);
     if (Selectable* focus = focus_.Get()) focus->SetFocused(shown_);

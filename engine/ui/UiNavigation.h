@@ -115,6 +115,9 @@ private:
     Ref<Selectable> focus_;
     std::map<const NavigationPanel*, Ref<Selectable>> remembered_;  // last focus of each panel
     bool shown_ = false;
+    // False until the player moves or presses in the open panel: until then the focus follows
+    // the panel's start control, which may only become reachable as the panel flies in.
+    bool chosen_ = false;
     unsigned long long seenPresses_ = 0;
     NavDirection heldDirection_ = NavDirection::None;
     bool directionOurs_ = false;  // the held direction went down while a panel had the focus

@@ -124,6 +124,25 @@ TEST_F(UiNavigationTest, FocusStartsOnTheMainActionAndMovesByKeysAndController) 
     EXPECT_FALSE(ButtonAt("/Canvas/Menu/Play").isFocused());
 }
 
+TEST_F(UiNavigationTest, FocusFollowsTheMainActionUntilThePlayerMovesIt) {
+    auto& play = ButtonAt("/Canvas/Menu/Play");
+    play.interactable = false;  // not usable yet, as while a menu flies in
+    Frame();
+    EXPECT_EQ(Focused(), "/Canvas/Menu/Rate") << "the control nearest the top left stands in";
+    play.interactable = true;
+    Frame();
+    EXPECT_EQ(Focused(), "/Canvas/Menu/Play");
+    Tap("Down");  // shows the focus only
+    EXPECT_EQ(Focused(), "/Canvas/Menu/Play");
+    Tap("Down");
+    ASSERT_EQ(Focused(), "/Canvas/Menu/Share");
+    play.interactable = false;
+    Frame();
+    play.interactable = true;
+    Frame();
+    EXPECT_EQ(Focused(), "/Canvas/Menu/Share") << "the player's choice stays";
+}
+
 TEST_F(UiNavigationTest, HeldDirectionAndStickRepeatAfterADelay) {
     Tap("Down");  // shown
     Input::SetAxis("Gamepad lefty", 0.9f);  // down
