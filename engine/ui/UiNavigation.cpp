@@ -344,8 +344,9 @@ bool UiNavigation::HandleSubmit() {
 }
 
 bool UiNavigation::HandleBack(const NavigationPanel& panel) {
-    if (!AnyDown(keys_.back)) return false;
+    if (!AnyDown(keys_.back) && !AnyDown(panel.moreBackKeys)) return false;
     for (const std::string& key : keys_.back) Input::Claim(key);
+    for (const std::string& key : panel.moreBackKeys) Input::Claim(key);
     shown_ = true;
     if (panel.back.empty()) return true;
     GameObject* object = FindByPathInLoadedScenes(panel.back);

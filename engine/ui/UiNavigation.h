@@ -28,6 +28,8 @@ struct NavigationPanel {
     std::function<std::string()> chooseFirst;
     // The button that "back" presses (its onClick, as a click would run it); empty: none.
     std::string back;
+    // Keys that go back here besides the usual ones (the pause key closing the pause panel).
+    std::vector<std::string> moreBackKeys;
 };
 
 // The panels of one scene, topmost first: the first open one has the focus. A scene with no

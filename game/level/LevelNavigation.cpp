@@ -10,7 +10,8 @@ std::vector<engine::NavigationScreen> LevelNavigation() {
     // Back resumes from the pause panel and leaves for the menu from a result panel, as their
     // buttons do; the briefing only closes by its start button.
     engine::NavigationScreen gamePlay{std::string(scenes::kGamePlay), {
-        {"/Canvas/PausePanel", {"/Canvas/PausePanel/Resume"}, {}, "/Canvas/PausePanel/Resume"},
+        // The controller's start button pauses (a binding of the game) and resumes here.
+        {"/Canvas/PausePanel", {"/Canvas/PausePanel/Resume"}, {}, "/Canvas/PausePanel/Resume", {"Gamepad start"}},
         {"/Canvas/LevelCompletePanel", {"/Canvas/LevelCompletePanel/Next"}, {}, "/Canvas/LevelCompletePanel/Home"},
         {"/Canvas/GameCompletePanel", {"/Canvas/GameCompletePanel/Next"}, {}, "/Canvas/GameCompletePanel/Home"},
         {"/Canvas/GameOverPanel", {"/Canvas/GameOverPanel/Replay"}, {}, "/Canvas/GameOverPanel/Home"},

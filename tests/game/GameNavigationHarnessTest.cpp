@@ -47,6 +47,9 @@ const Device kDevices[] = {
      [](double at) { return Key(at, "Escape"); }, [](double at) { return Key(at, "Escape"); }},
     {"Controller", [](double at) { return Pad(at, "a"); }, StickLeft, [](double at) { return Pad(at, "start"); },
      [](double at) { return Pad(at, "b"); }},
+    // Start pauses and resumes, as a pause key does.
+    {"ControllerStart", [](double at) { return Pad(at, "a"); }, [](double at) { return Pad(at, "dpleft"); },
+     [](double at) { return Pad(at, "start"); }, [](double at) { return Pad(at, "start"); }},
 };
 
 class GameNavigationHarnessTest : public testsupport::TestFolderFixture, public ::testing::WithParamInterface<Device> {
