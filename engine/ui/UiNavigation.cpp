@@ -215,10 +215,15 @@ void UiNavigation::SetFocus(Selectable* control) {
     if (Selectable* old = focus_.Get(); old && old != control) old->SetFocused(false);
     focus_ = Ref<Selectable>(control);
     if (control) {
-        if (ScrollRect* scroll = EnclosingScroll(control->gameObject())) ScrollIntoView(*scroll, control->gameObject());
+        // A hidden focus leaves the scroll views where the screen put them.
+        if (shown_) BringIntoView(*control);
         control->SetFocused(shown_);
         if (panel_) remembered_[panel_] = focus_;
     }
+}
+
+void UiNavigation::BringIntoView(const Selectable& control) {
+    if (ScrollRect* scroll = EnclosingScroll(control.gameObject())) ScrollIntoView(*scroll, control.gameObject());
 }
 
 void UiNavigation::Enter(const NavigationPanel& panel, const std::vector<Selectable*>& controls) {
@@ -284,6 +289,7 @@ void UiNavigation::Step(NavDirection direction, const std::vector<Selectable*>& 
     Selectable* focus = focus_.Get();
     if (!shown_) {
         shown_ = true;  // the first press shows where the focus is
+        if (focus) BringIntoView(*focus);
         return;
     }
     if (focus && IsHorizontalSlider(focus) && (direction == NavDirection::Left || direction == NavDirection::Right)) {
@@ -337,6 +343,7 @@ bool UiNavigation::HandleSubmit() {
     auto* events = EventSystem::current();
     if (!focus || !events || dynamic_cast<Slider*>(focus)) return true;
     chosen_ = true;
+    BringIntoView(*focus);
     pressPoint_ = RectTransform::CanvasRect(focus->gameObject()).Center();
     pressing_ = true;
     events->Deliver({PointerAction::Kind::Down, kPointer, pressPoint_, true});
@@ -381,7 +388,7 @@ void UiNavigation::Input() {
         if (Selectable* start = StartControl(*panel, controls); start != focus) SetFocus(start);
     }
     if (!HandleBack(*panel) && !HandleSubmit()) HandleDirection(controls);
-    if (Selectable* focus = focus_.Get()) focus->SetFocused(shown_);
+    if (Selectable* now = focus_.Get()) now->SetFocused(shown_);
 }
 
 void UiNavigation::Render() {

@@ -101,6 +101,7 @@ private:
     void Enter(const NavigationPanel& panel, const std::vector<Selectable*>& controls);
     void Leave();
     void SetFocus(Selectable* control);
+    static void BringIntoView(const Selectable& control);
     NavDirection HeldDirection() const;
     void HandleDirection(const std::vector<Selectable*>& controls);
     void Step(NavDirection direction, const std::vector<Selectable*>& controls);

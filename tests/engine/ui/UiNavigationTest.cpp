@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiNavigation.h"
@@ -240,6 +241,78 @@ TEST_F(UiNavigationTest, WithNoPanelOpenTheKeysStayWithTheGame) {
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_EQ(Focused(), "/Canvas/Menu/Play");
     EXPECT_TRUE(navigation->focusShown()) << "keys were used, so the focus shows";
+}
+
+}  // namespace
+}  // namespace engine::uitest
+
+namespace engine::uitest {
+namespace {
+
+// A 600 wide scroll view over a row of six 300 apart: two show at first.
+class UiNavigationScrollTest : public UiTest {
+public:
+    UiNavigationScrollTest() {
+        Json items = Json::array();
+        for (int i = 0; i < 6; ++i) {
+            items.push_back(Element("Item" + std::to_string(i), Centered(-750.0f + 300.0f * static_cast<float>(i), 0, 200, 150),
+                                    Json::array({Comp("Image"), Comp("Button")})));
+        }
+        Json content = Element("Content", Centered(600, 0, 1800, 200), Json::array(), items);
+        Json list = Element("List", Centered(0, 0, 600, 200),
+                            Json::array({Comp("Image"), Comp("RectMask2D"),
+                                         Comp("ScrollRect", {{"content", "/Canvas/List/Content"}})}),
+                            Json::array({content}));
+        LoadObjects(Json::array({CanvasRoot("Canvas", 0, Json::array({list}))}));
+        engine.AddSystem(std::make_unique<UiNavigation>(std::vector<NavigationScreen>{
+            {"UiTest", {{"/Canvas/List", {"/Canvas/List/Content/Item0"}, {}, ""}}}}));
+        navigation = engine.GetSystem<UiNavigation>();
+        Frame();
+    }
+    ~UiNavigationScrollTest() override { Input::Reset(); }
+    void Frame() {
+        engine.Frame(1.0 / 60);
+        Input::BeginFrame();
+    }
+    void Tap(const std::string& key) {
+        Input::SetKey(key, true);
+        Frame();
+        Input::SetKey(key, false);
+        Frame();
+    }
+    UiNavigation* navigation = nullptr;
+};
+
+TEST_F(UiNavigationScrollTest, FocusScrollsTheViewToWhatItReachesOnceShown) {
+    auto& scroll = *At("/Canvas/List").GetComponent<ScrollRect>();
+    const UiRect view = RectTransform::CanvasRect(At("/Canvas/List"));
+    auto inView = [&](const std::string& path) {
+        const UiRect item = RectTransform::CanvasRect(At(path));
+        return item.x >= view.x - 1e-3f && item.x + item.width <= view.x + view.width + 1e-3f;
+    };
+    Tap("Right");  // shows the focus on Item0
+    Tap("Right");
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0) << "Item1 is in sight already";
+    for (int i = 2; i < 6; ++i) {
+        Tap("Right");
+        const std::string path = "/Canvas/List/Content/Item" + std::to_string(i);
+        ASSERT_EQ(&navigation->focused()->gameObject(), &At(path));
+        EXPECT_TRUE(inView(path)) << path;
+    }
+    EXPECT_GT(scroll.horizontalNormalizedPosition(), 0.9f);
+    Tap("Right");  // round to the first, at the start of the row
+    EXPECT_EQ(&navigation->focused()->gameObject(), &At("/Canvas/List/Content/Item0"));
+    EXPECT_TRUE(inView("/Canvas/List/Content/Item0"));
+}
+
+TEST_F(UiNavigationScrollTest, HiddenFocusLeavesTheViewWhereTheScreenPutIt) {
+    auto& scroll = *At("/Canvas/List").GetComponent<ScrollRect>();
+    scroll.SetHorizontalNormalizedPosition(1);  // the screen shows its last page
+    Frame();
+    EXPECT_EQ(&navigation->focused()->gameObject(), &At("/Canvas/List/Content/Item0"));
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 1);
+    Tap("Left");  // shown now: the view comes to the focus
+    EXPECT_LT(scroll.horizontalNormalizedPosition(), 0.1f);
 }
 
 }  // namespace
