@@ -68,7 +68,9 @@ struct NavigationKeys {
 // the mouse or a finger presses; while it is hidden the first direction only shows it again.
 class UiNavigation : public EngineSystem {
 public:
-    static constexpr int kPointer = 90;  // the pointer submit presses with
+    // The pointer submit presses with: below the ones the platform, input scripts and key
+    // bindings number from 0 upwards, so it is never one of theirs.
+    static constexpr int kPointer = -1;
     static constexpr float kRingWidth = 4;
     static constexpr float kRingGap = 4;
 
