@@ -21,6 +21,8 @@ namespace {
 
 // A slider focused takes this share of its range per step (whole-number sliders at least 1).
 constexpr float kSliderStepShare = 0.1f;
+// A scroll view scrolled by the keys moves this share of its hidden length per step.
+constexpr float kScrollStep = 0.1f;
 const Color kRingColor{1.0f, 0.82f, 0.1f, 1.0f};
 
 Vec2 Unit(NavDirection direction) {
@@ -242,6 +244,7 @@ void UiNavigation::Leave() {
     ReleasePress();
     SetFocus(nullptr);
     panel_ = nullptr;
+    roots_.clear();
     // Keys used meanwhile (Escape pausing through a binding) show the focus of the next panel.
     for (const auto* keys : {&keys_.up, &keys_.down, &keys_.left, &keys_.right, &keys_.submit, &keys_.back}) {
         if (AnyDown(*keys)) shown_ = true;
@@ -304,6 +307,24 @@ void UiNavigation::Step(NavDirection direction, const std::vector<Selectable*>& 
     for (const Selectable* control : controls) rects.push_back(RectTransform::CanvasRect(control->gameObject()));
     int next = NeighbourIndex(rects, static_cast<std::size_t>(at - controls.begin()), direction);
     if (next >= 0) SetFocus(controls[static_cast<std::size_t>(next)]);
+    else ScrollPanel(direction);
+}
+
+void UiNavigation::ScrollPanel(NavDirection direction) {
+    const bool vertical = direction == NavDirection::Up || direction == NavDirection::Down;
+    // Up shows more of the top (position 1), right more of the right end.
+    const float step = (direction == NavDirection::Up || direction == NavDirection::Right) ? kScrollStep : -kScrollStep;
+    for (const Ref<GameObject>& root : roots_) {
+        GameObject* object = root.Get();
+        if (!object) continue;
+        for (ScrollRect* scroll : object->GetComponentsInChildren<ScrollRect>()) {
+            if (!scroll->isActiveAndEnabled() || !scroll->content) continue;
+            if (vertical && scroll->vertical) scroll->SetVerticalNormalizedPosition(Clamp(scroll->verticalNormalizedPosition() + step, 0, 1));
+            if (!vertical && scroll->horizontal) {
+                scroll->SetHorizontalNormalizedPosition(Clamp(scroll->horizontalNormalizedPosition() + step, 0, 1));
+            }
+        }
+    }
 }
 
 void UiNavigation::HandleDirection(const std::vector<Selectable*>& controls) {
@@ -379,6 +400,7 @@ void UiNavigation::Input() {
         shown_ = false;
     }
     std::vector<Selectable*> controls = Controls(roots);
+    roots_.assign(roots.begin(), roots.end());
     if (panel_ != panel) Enter(*panel, controls);
     // A control that went away (hidden, locked, covered) hands the focus on; one the player
     // has not chosen yet follows the start control as the panel settles.

@@ -58,7 +58,8 @@ struct NavigationKeys {
 // Moves a focus over the controls of the open panel with the keyboard or a controller, and
 // presses them. The focus visits the active, interactable controls a pointer could reach
 // (or that a scroll view would bring into sight) and steps to the nearest one in the pressed
-// direction, wrapping round to the far side when there is none. Submit holds a pointer of its
+// direction, wrapping round to the far side when there is none (a panel with one control
+// scrolls its scroll views instead, so a long text can be read). Submit holds a pointer of its
 // own on the focused control for as long as the key is down, so the press and the click run
 // exactly as a finger's would; on a slider, left and right change the value instead. Back
 // presses the panel's back button. Keys the navigation acts on are claimed (Input::Claim), so
@@ -107,6 +108,7 @@ private:
     NavDirection HeldDirection() const;
     void HandleDirection(const std::vector<Selectable*>& controls);
     void Step(NavDirection direction, const std::vector<Selectable*>& controls);
+    void ScrollPanel(NavDirection direction);
     bool HandleSubmit();
     bool HandleBack(const NavigationPanel& panel);
     void ReleasePress();
@@ -117,6 +119,7 @@ private:
     std::vector<NavigationScreen> screens_;
     NavigationKeys keys_;
     const NavigationPanel* panel_ = nullptr;  // the open panel
+    std::vector<Ref<GameObject>> roots_;      // and the objects it spans, this frame
     Ref<Selectable> focus_;
     std::map<const NavigationPanel*, Ref<Selectable>> remembered_;  // last focus of each panel
     bool shown_ = false;

@@ -315,5 +315,43 @@ TEST_F(UiNavigationScrollTest, HiddenFocusLeavesTheViewWhereTheScreenPutIt) {
     EXPECT_LT(scroll.horizontalNormalizedPosition(), 0.1f);
 }
 
+class UiNavigationTextTest : public UiTest {
+protected:
+    ~UiNavigationTextTest() override { Input::Reset(); }
+};
+
+TEST_F(UiNavigationTextTest, APanelWithOneControlScrollsItsTextByTheKeys) {
+    Json text = Element("Content", Centered(0, 0, 500, 1200));
+    Json view = Element("View", Centered(0, 50, 500, 200),
+                        Json::array({Comp("Image"), Comp("RectMask2D"),
+                                     Comp("ScrollRect", {{"content", "/Canvas/Privacy/View/Content"},
+                                                         {"horizontal", false}, {"vertical", true}})}),
+                        Json::array({text}));
+    Json close = Element("Close", Centered(0, -120, 200, 40), Json::array({Comp("Image"), Comp("Button")}));
+    LoadObjects(Json::array({CanvasRoot("Canvas", 0, Json::array({Element("Privacy", Centered(0, 0, 600, 320),
+                                                                            Json::array({Comp("Image")}),
+                                                                            Json::array({view, close}))}))}));
+    engine.AddSystem(std::make_unique<UiNavigation>(std::vector<NavigationScreen>{
+        {"UiTest", {{"/Canvas/Privacy", {"/Canvas/Privacy/Close"}, {}, "/Canvas/Privacy/Close"}}}}));
+    auto& scroll = *At("/Canvas/Privacy/View").GetComponent<ScrollRect>();
+    scroll.SetVerticalNormalizedPosition(1);  // the top of the text
+    auto tap = [&](const char* key) {
+        Input::SetKey(key, true);
+        engine.Frame(1.0 / 60);
+        Input::BeginFrame();
+        Input::SetKey(key, false);
+        engine.Frame(1.0 / 60);
+        Input::BeginFrame();
+    };
+    tap("Down");  // shows the focus on Close
+    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
+    tap("Down");
+    tap("Down");
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.8f, 1e-4);
+    tap("Up");
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.9f, 1e-4);
+    EXPECT_EQ(&engine.GetSystem<UiNavigation>()->focused()->gameObject(), &At("/Canvas/Privacy/Close"));
+}
+
 }  // namespace
 }  // namespace engine::uitest
