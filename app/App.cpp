@@ -30,6 +30,7 @@
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
@@ -37,6 +38,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/startup/SystemStartup.h"
+#include "game/GameNavigation.h"
 #include "sdk/push/Push.h"
 
 namespace app {
@@ -213,6 +215,9 @@ private:
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");
             }
         }
+        // The menu navigation reads the keys before the bindings, so a key it acts on is not also
+        // a binding's (Escape closing the pause panel must not pause again).
+        startup.Add(SystemSlot::Pointer, std::make_unique<engine::UiNavigation>(game::GameNavigation()));
         startup.Add(SystemSlot::Bindings, std::make_unique<engine::ControlBindings>(GameControlBindings()));
         // Frames are drawn only when someone looks at them: a window, screenshots or a bench.
         try {

@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -101,8 +103,34 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
         event.key = entry["key"].get<std::string>();
         event.down = entry["down"].get<bool>();
     }
+    if (error.empty() && entry.contains("pad")) {
+        ++actions;
+        event.kind = InputEvent::Kind::Key;
+        if (!entry["pad"].is_string() || !entry.contains("down") || !entry["down"].is_boolean()) {
+            return "\"pad\" needs a controller button name and \"down\": true or false";
+        }
+        std::string button = entry["pad"].get<std::string>();
+        SDL_GameControllerButton known = SDL_GameControllerGetButtonFromString(button.c_str());
+        if (known == SDL_CONTROLLER_BUTTON_INVALID) return "\"pad\" names no controller button: \"" + button + "\"";
+        event.key = std::string("Gamepad ") + SDL_GameControllerGetStringForButton(known);
+        event.down = entry["down"].get<bool>();
+    }
+    if (error.empty() && entry.contains("stick")) {
+        ++actions;
+        event.kind = InputEvent::Kind::Stick;
+        const Json& stick = entry["stick"];
+        if (!stick.is_object() || !stick.contains("axis") || !stick["axis"].is_string() || !stick.contains("value") ||
+            !IsFloat(stick["value"])) {
+            return "\"stick\" needs an \"axis\" and a \"value\"";
+        }
+        std::string axis = stick["axis"].get<std::string>();
+        SDL_GameControllerAxis known = SDL_GameControllerGetAxisFromString(axis.c_str());
+        if (known == SDL_CONTROLLER_AXIS_INVALID) return "\"stick\" names no controller axis: \"" + axis + "\"";
+        event.key = std::string("Gamepad ") + SDL_GameControllerGetStringForAxis(known);
+        event.value = std::clamp(stick["value"].get<float>(), -1.0f, 1.0f);
+    }
     if (!error.empty()) return error;
-    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key";
+    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key, pad, stick";
     return "";
 }
 
@@ -186,6 +214,10 @@ void InputPlayer::Run(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     if (event.kind == Kind::Key) {
         engine::Input::SetKey(event.key, event.down);
+        return;
+    }
+    if (event.kind == Kind::Stick) {
+        engine::Input::SetAxis(event.key, event.value);
         return;
     }
     if (event.kind == Kind::Invoke) {

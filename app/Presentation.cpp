@@ -11,8 +11,8 @@ std::vector<engine::ControlBinding> GameControlBindings() {
     using Action = engine::ControlBinding::Action;
     const std::vector<std::string> lifter = {"LifterSlider", "lifterSlider"};
     return {
-        {{"W", "Up"}, "Gamepad triggerright", 0.2f, {"Gas"}, Action::Hold, 1},
-        {{"S", "Down"}, "Gamepad triggerleft", 0.2f, {"Brake"}, Action::Hold, 1},
+        {{"W", "Up"}, "Gamepad righttrigger", 0.2f, {"Gas"}, Action::Hold, 1},
+        {{"S", "Down"}, "Gamepad lefttrigger", 0.2f, {"Brake"}, Action::Hold, 1},
         {{"A", "Left"}, "Gamepad leftx", -0.3f, {"Left"}, Action::Hold, 1},
         {{"D", "Right"}, "Gamepad leftx", 0.3f, {"Right"}, Action::Hold, 1},
         {{"W", "Up", "Gamepad dpup"}, "Gamepad lefty", -0.5f, lifter, Action::Slider, 0.9f},

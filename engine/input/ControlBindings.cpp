@@ -99,9 +99,9 @@ void ControlBindings::Begin(std::size_t index) {
     auto* slider = target->GetComponent<Slider>();
     if (binding.action == ControlBinding::Action::Slider && slider) at = slider->PointForValue(binding.sliderValue);
     const int pointer = kFirstPointer + static_cast<int>(index);
-    events->Deliver({PointerAction::Kind::Down, pointer, at});
+    events->Deliver({PointerAction::Kind::Down, pointer, at, true});
     if (binding.action == ControlBinding::Action::Tap) {
-        events->Deliver({PointerAction::Kind::Up, pointer, at});
+        events->Deliver({PointerAction::Kind::Up, pointer, at, true});
         held_[index] = {true, -1};  // tapped: nothing to release, wait for the key to go up
         return;
     }
@@ -113,7 +113,7 @@ void ControlBindings::End(std::size_t index) {
     auto* events = EventSystem::current();
     if (held.pointerId >= 0 && events) {
         if (const PointerEventData* data = events->PointerData(held.pointerId)) {
-            events->Deliver({PointerAction::Kind::Up, held.pointerId, data->position});
+            events->Deliver({PointerAction::Kind::Up, held.pointerId, data->position, true});
         }
     }
     held = {};

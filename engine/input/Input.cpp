@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -11,7 +12,9 @@ struct InputState {
     std::set<std::string> held;
     std::set<std::string> pressed;
     std::set<std::string> released;
+    std::set<std::string> claimed;
     std::map<std::string, float, std::less<>> axes;
+    std::set<std::string, std::less<>> claimedAxes;
 };
 
 InputState& State() {
@@ -38,19 +41,51 @@ void Input::SetKey(std::string_view name, bool down) {
     } else if (!down && wasDown) {
         state.held.erase(key);
         state.released.insert(key);
+        state.claimed.erase(key);
     }
 }
 
-bool Input::GetKey(std::string_view name) { return State().held.count(Canonical(name)) > 0; }
-bool Input::GetKeyDown(std::string_view name) { return State().pressed.count(Canonical(name)) > 0; }
+bool Input::GetKey(std::string_view name) {
+    std::string key = Canonical(name);
+    return State().held.count(key) > 0 && State().claimed.count(key) == 0;
+}
+bool Input::GetKeyDown(std::string_view name) {
+    std::string key = Canonical(name);
+    return State().pressed.count(key) > 0 && State().claimed.count(key) == 0;
+}
 bool Input::GetKeyUp(std::string_view name) { return State().released.count(Canonical(name)) > 0; }
 
-void Input::SetAxis(std::string_view name, float value) { State().axes[std::string(name)] = value; }
+bool Input::IsKeyHeld(std::string_view name) { return State().held.count(Canonical(name)) > 0; }
+
+void Input::Claim(std::string_view name) {
+    std::string key = Canonical(name);
+    if (State().held.count(key)) State().claimed.insert(key);
+}
+
+void Input::SetAxis(std::string_view name, float value) {
+    InputState& state = State();
+    state.axes[std::string(name)] = value;
+    if (std::abs(value) < kAxisRest) {
+        if (auto it = state.claimedAxes.find(name); it != state.claimedAxes.end()) state.claimedAxes.erase(it);
+    }
+}
 
 float Input::GetAxis(std::string_view name) {
-    auto& axes = State().axes;
+    const InputState& state = State();
+    if (state.claimedAxes.find(name) != state.claimedAxes.end()) return 0.0f;
+    return GetRawAxis(name);
+}
+
+float Input::GetRawAxis(std::string_view name) {
+    const auto& axes = State().axes;
     auto it = axes.find(name);
     return it == axes.end() ? 0.0f : it->second;
+}
+
+void Input::ClaimAxis(std::string_view name) {
+    InputState& state = State();
+    auto it = state.axes.find(name);
+    if (it != state.axes.end() && std::abs(it->second) >= kAxisRest) state.claimedAxes.insert(std::string(name));
 }
 
 void Input::BeginFrame() {

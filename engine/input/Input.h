@@ -16,9 +16,19 @@ public:
     // True in the frame the key went down / up.
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
+    // Hides a held key from GetKey / GetKeyDown until it is released: the one reader that
+    // acted on a press (the UI navigation) keeps it from also driving everything else.
+    static void Claim(std::string_view name);
+    // True while the key is held, claimed or not (for the reader that claimed it).
+    static bool IsKeyHeld(std::string_view name);
     // Sets and reads a named virtual axis ("Mouse X", "Horizontal").
     static void SetAxis(std::string_view name, float value);
     static float GetAxis(std::string_view name);
+    // Makes an axis read 0 until its value comes back inside kAxisRest (the stick let go).
+    static void ClaimAxis(std::string_view name);
+    // The axis's value, claimed or not.
+    static float GetRawAxis(std::string_view name);
+    static constexpr float kAxisRest = 0.25f;
     // Starts a new frame: the down and up edges of the last frame are cleared.
     static void BeginFrame();
     // Forgets every key and axis.

@@ -28,6 +28,13 @@ void Overlay::Label(const UiRect& rect, std::string text, Color color, int fontS
     state.labels.push_back(std::move(item));
 }
 
+void Overlay::Add(OverlayItem item) {
+    OverlayState& state = State();
+    if (!state.active) return;
+    item.onClick = nullptr;  // frame items only show; presses stay with the UI
+    state.labels.push_back(std::move(item));
+}
+
 void Overlay::SetProvider(std::function<void(std::vector<OverlayItem>&)> provider) {
     State().provider = std::move(provider);
 }

@@ -27,6 +27,8 @@ class Overlay {
 public:
     // Adds a label for the current frame.
     static void Label(const UiRect& rect, std::string text, Color color = Color::White(), int fontSize = 20);
+    // Adds an item (a filled rectangle, say) for the current frame, drawn in turn with the labels.
+    static void Add(OverlayItem item);
     // Sets the function that adds the standing items every frame (empty: none).
     static void SetProvider(std::function<void(std::vector<OverlayItem>&)> provider);
     // Returns this frame's items (provider first, then labels) and starts the next frame.

@@ -119,6 +119,7 @@ void EventSystem::Deliver(const PointerAction& action) {
     std::shared_ptr<PointerEventData> held = found != pointers_.end() ? found->second : nullptr;
     switch (action.kind) {
         case PointerAction::Kind::Down: {
+            if (!action.synthetic) ++playerPresses_;
             if (held) {
                 pointers_.erase(found);
                 Release(*held, held->position);

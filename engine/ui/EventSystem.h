@@ -19,6 +19,9 @@ struct PointerAction {
     Kind kind = Kind::Down;
     int pointerId = 0;
     Vec2 position{0, 0};
+    // Set by the keyboard and controller layers that work controls through pointers of their
+    // own; a press of any other pointer is the player using the mouse or a finger.
+    bool synthetic = false;
 };
 
 // Turns pointer actions into the UI's pointer events. Each pointer (finger) has its own
@@ -53,6 +56,8 @@ public:
     const PointerEventData* PointerData(int pointerId) const;
     // True while the pointer is down.
     bool IsPointerDown(int pointerId) const { return PointerData(pointerId) != nullptr; }
+    // Counts the presses of the mouse and of fingers (not of synthetic pointers) so far.
+    unsigned long long playerPresses() const { return playerPresses_; }
 
 private:
     void Press(PointerEventData& data, Vec2 position);
@@ -62,6 +67,7 @@ private:
 
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
     std::vector<PointerAction> queue_;
+    unsigned long long playerPresses_ = 0;
 };
 
 }  // namespace engine

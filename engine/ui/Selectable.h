@@ -20,6 +20,10 @@ public:
     bool MayInteract() const;
     // True while a pointer pressed on this control has not been released or dragged away.
     bool isPressed() const { return pressCount_ > 0; }
+    // True while the keyboard / controller focus rests on this control and is shown; a skin
+    // may draw the control differently then (the navigation draws its ring either way).
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
@@ -27,6 +31,7 @@ public:
 
 private:
     int pressCount_ = 0;
+    bool focused_ = false;
 };
 
 }  // namespace engine

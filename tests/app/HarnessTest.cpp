@@ -138,6 +138,9 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
     Write("unknown-method.json", R"([{"at": 1, "invoke": "VarloAds.NoSuchThing"}])");
     Write("missing-path.json", R"([{"at": 0.1, "tap": "/Canvas/Nothing"}])");
     Write("huge-time.json", R"([{"at": 1e400, "tap": "/Canvas/RateButton"}])");
+    Write("unknown-button.json", R"([{"at": 1, "pad": "turbo", "down": true}])");
+    Write("unknown-axis.json", R"([{"at": 1, "stick": {"axis": "wheel", "value": 1}}])");
+    Write("pad-and-key.json", R"([{"at": 1, "pad": "a", "key": "W", "down": true}])");
     const std::size_t deep = 200000;
     Write("deep-arg.json", R"([{"at": 1, "invoke": "PlayerPrefManager.SetGameCoins", "arg": )" + std::string(deep, '[') +
                                std::string(deep, ']') + "}]");
@@ -156,6 +159,9 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
         {{"--scene", Fixture(), "--input", Path("broken.json").string()}, "not valid JSON"},
         {{"--scene", Fixture(), "--input", Path("unknown-method.json").string()}, "NoSuchThing"},
         {{"--scene", Fixture(), "--input", Path("missing-path.json").string(), "--seconds", "1"}, "/Canvas/Nothing"},
+        {{"--scene", Fixture(), "--input", Path("unknown-button.json").string()}, "turbo"},
+        {{"--scene", Fixture(), "--input", Path("unknown-axis.json").string()}, "wheel"},
+        {{"--scene", Fixture(), "--input", Path("pad-and-key.json").string()}, "exactly one of"},
         {{"--clock", "yesterday"}, "--clock"},
         {{"--scene", Fixture(), "--input", Path("huge-time.json").string()}, "not valid JSON"},
         {{"--scene", Fixture(), "--input", Path("deep-arg.json").string()}, "nest deeper than"},
