@@ -137,14 +137,16 @@ void RaycastVehicle::ApplyAntiRoll(float internalStep) {
         const btWheelInfo& b = vehicle.getWheelInfo(left + 1);
         // A wheel off the ground counts as hanging at its rest length.
         const auto compression = [](const btWheelInfo& w) {
-            return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0.0f;
+            return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength
+                                                 : 0.0f;
         };
         const btScalar push = sim_->antiRoll * (compression(a) - compression(b)) * internalStep;
         for (const btWheelInfo* wheel : {&a, &b}) {
             if (!wheel->m_raycastInfo.m_isInContact) continue;
             const btVector3 up = -wheel->m_raycastInfo.m_wheelDirectionWS;
             const btScalar sign = wheel == &a ? 1 : -1;
-            chassis.applyImpulse(up * (push * sign), wheel->m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
+            chassis.applyImpulse(up * (push * sign),
+                                 wheel->m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition());
         }
     }
 }
@@ -167,7 +169,8 @@ void RaycastVehicle::ApplyHold(float internalStep) {
     const auto along = [&](const btVector3& v) { return v - normal * v.dot(normal); };
     // The integration after this adds gravity's pull to the velocity: cancel that too, or the
     // held body slides by one step of gravity every step.
-    btVector3 impulse = -(along(chassis.getLinearVelocity()) + along(chassis.getGravity()) * internalStep) / chassis.getInvMass();
+    btVector3 impulse =
+        -(along(chassis.getLinearVelocity()) + along(chassis.getGravity()) * internalStep) / chassis.getInvMass();
     const btScalar most = sim_->holdForce * internalStep;
     if (impulse.length() > most) impulse *= most / impulse.length();
     chassis.applyCentralImpulse(impulse);

@@ -515,8 +515,7 @@ TEST_P(SteersByKey, RampsToTheLockOfItsSpeedAndReturnsToTheCentre) {
 INSTANTIATE_TEST_SUITE_P(Speeds, SteersByKey,
                          ::testing::Values(SteerCase{"Standstill", 0, 32.9f, 33.1f},
                                            SteerCase{"WalkingPace", 6, 32.9f, 33.1f},
-                                           SteerCase{"TownSpeed", 30, 12, 18},
-                                           SteerCase{"RoadSpeed", 60, 9, 13}),
+                                           SteerCase{"TownSpeed", 30, 12, 18}, SteerCase{"RoadSpeed", 60, 9, 13}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A stick steers as it points, at once and in proportion, with no ramp.

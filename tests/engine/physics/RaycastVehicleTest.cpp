@@ -131,8 +131,8 @@ void TiltGravity(float degrees) {
 
 struct HoldCase {
     const char* name;
-    float holdForce;  // newtons
-    float brake;      // newton-seconds per wheel and internal step
+    float holdForce;           // newtons
+    float brake;               // newton-seconds per wheel and internal step
     float minDrift, maxDrift;  // metres down the slope in ten seconds
 };
 void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
@@ -159,13 +159,12 @@ TEST_P(RaycastVehicleHolds, ChassisOnASlope) {
     EXPECT_EQ(vehicle.wheelsInContact(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slope, RaycastVehicleHolds,
-    ::testing::Values(HoldCase{"BrakedOnlyCreepsDown", 0, 30, 0.05f, 100},
-                      HoldCase{"HeldStaysPut", 9000, 30, -0.02f, 0.02f},
-                      HoldCase{"HeldWithoutBrakesStaysPut", 9000, 0, -0.02f, 0.02f},
-                      HoldCase{"TooWeakAHoldGivesWay", 500, 0, 1, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slope, RaycastVehicleHolds,
+                         ::testing::Values(HoldCase{"BrakedOnlyCreepsDown", 0, 30, 0.05f, 100},
+                                           HoldCase{"HeldStaysPut", 9000, 30, -0.02f, 0.02f},
+                                           HoldCase{"HeldWithoutBrakesStaysPut", 9000, 0, -0.02f, 0.02f},
+                                           HoldCase{"TooWeakAHoldGivesWay", 500, 0, 1, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Gravity tilted sideways leans the chassis on its springs as a turn does (with the tyres' side
 // forces rolling it fully); the anti-roll bars take most of that lean away.

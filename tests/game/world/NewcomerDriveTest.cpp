@@ -21,8 +21,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr double kStep = 0.25;         // seconds between decisions
-constexpr float kLookAhead = 12.0f;    // metres down the road the player looks
+constexpr double kStep = 0.25;       // seconds between decisions
+constexpr float kLookAhead = 12.0f;  // metres down the road the player looks
 constexpr float kNearBay = 30.0f;
 constexpr float kRoadKmh = 32, kBendKmh = 18, kBayKmh = 10, kRampKmh = 6;
 constexpr double kNewcomerSeconds = 120;
@@ -81,7 +81,8 @@ std::map<std::string, double> Decide(const std::vector<Vec3>& route, Vec3 at, fl
     else if (toBay < kNearBay) target = kBayKmh;
     else if (BendAhead(route, at, 30) > 35) target = kBendKmh;
     if (kmh < target - 1.5f) keys["W"] = target > kRampKmh ? kStep : kStep * 0.6;
-    else if (kmh > target + 6 || (target == 0 && kmh > 0.5f)) keys["S"] = kStep * (target == 0 || kmh > target + 12 ? 1.0 : 0.5);
+    else if (kmh > target + 6 || (target == 0 && kmh > 0.5f))
+        keys["S"] = kStep * (target == 0 || kmh > target + 12 ? 1.0 : 0.5);
     return keys;
 }
 
@@ -91,7 +92,8 @@ protected:
         std::ifstream in(WorldAssets() + "/prefabs/world/Routes.json");
         const nlohmann::json routes = nlohmann::json::parse(in);
         std::vector<Vec3> points;
-        for (const auto& p : routes["levels"]["1"]["points"]) points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+        for (const auto& p : routes["levels"]["1"]["points"])
+            points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
         return points;
     }
 };
@@ -119,11 +121,12 @@ TEST_F(NewcomerDriveTest, KeyboardDriveOfLevelOneParksOnTheTruckInUnderTwoMinute
         driven += kStep;
     }
     const Vec3 at = car.transform().position();
-    ASSERT_TRUE(Manager::Instance().levelComplete) << "not parked after " << driven << " s, at " << at.x << ", " << at.y << ", " << at.z;
+    ASSERT_TRUE(Manager::Instance().levelComplete)
+        << "not parked after " << driven << " s, at " << at.x << ", " << at.y << ", " << at.z;
     EXPECT_FALSE(Manager::Instance().gameOver);
     EXPECT_LT(driven, kNewcomerSeconds);
     EXPECT_GT(at.y, 1.35f);  // up on the truck's deck
-    RunSeconds(7);  // the fly-around, then the result
+    RunSeconds(7);           // the fly-around, then the result
     EXPECT_EQ(Lines("info level stars ").size(), 1u);
     EXPECT_EQ(Errors(), "");
 }
