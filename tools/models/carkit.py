@@ -254,10 +254,13 @@ def wheels(model, c):
             model.add("Hub" + suffix, None, material="Rim", parent=name, share=first)
 
 
-def build(name):
-    c = car(name)
+def build(name, spec=None, names=None, stickers=True):
+    """Builds garage car `name`, or a car of measures `spec`, naming its nodes as `names` maps
+    them, and exports it."""
+    c = spec or car(name)
     style = c["style"]
     model = lp.Model()
+    model.names = names or {}
     model.material("Shadow", blend=True)
     y1, y2, roof_w, roof_span = body(model, c, style)
     lights_and_bumpers(model, c, style, y1)
@@ -266,6 +269,6 @@ def build(name):
     shadow = lp.Part()
     shadow.blob(c["w"] * 0.9, c["l"] * 0.9, 0.015, 0.55, 0.35, steps=14)
     model.add("Shadow", shadow, material="Shadow", bake=False)
-    for side, x, y, z, _ in sticker_places(c):
+    for side, x, y, z, _ in sticker_places(c) if stickers else ():
         model.empty("Sticker" + side, (x, y, z))
     model.export()

@@ -7,7 +7,8 @@ import struct
 
 
 def nodes(path):
-    """{name: {"parent": name or None, "position": (x, y, z), "mesh": bool}} of the file's nodes."""
+    """{name: {"parent": name or None, "position": (x, y, z), "mesh": bool, "material": name or None}}
+    of the file's nodes (the material of a node's first primitive)."""
     data = pathlib_bytes(path)
     magic, _, _ = struct.unpack_from("<III", data, 0)
     if magic != 0x46546C67:
@@ -21,12 +22,22 @@ def nodes(path):
     for index, node in enumerate(raw):
         for child in node.get("children", []):
             parents[child] = index
+    meshes, materials = document.get("meshes", []), document.get("materials", [])
+
+    def material_of(node):
+        if "mesh" not in node:
+            return None
+        primitives = meshes[node["mesh"]].get("primitives", [])
+        index = primitives[0].get("material") if primitives else None
+        return materials[index]["name"] if index is not None else None
+
     out = {}
     for index, node in enumerate(raw):
         x, y, z = node.get("translation", (0, 0, 0))
         parent = parents.get(index)
         out[node["name"]] = {"parent": raw[parent]["name"] if parent is not None else None,
-                             "position": (round(-x, 4) + 0.0, round(y, 4), round(z, 4)), "mesh": "mesh" in node}
+                             "position": (round(-x, 4) + 0.0, round(y, 4), round(z, 4)), "mesh": "mesh" in node,
+                             "material": material_of(node)}
     return out
 
 

@@ -236,6 +236,8 @@ class Model:
         self.scene = bpy.context.scene
         self.materials = {}
         self.objects = {}
+        # Node names to write instead of the ones a builder uses (one builder, several models).
+        self.names = {}
 
     def material(self, name, alpha=1.0, blend=False):
         if name not in self.materials:
@@ -254,6 +256,7 @@ class Model:
         """Adds a node `name` whose mesh is `part`: in the model's coordinates, the node placed at
         `origin`; or, under a `parent` node, in the parent's own space at its origin. `share`
         names a node whose mesh this one reuses instead of a part of its own."""
+        name, parent, share = (self.names.get(n, n) for n in (name, parent, share))
         if share:
             mesh = self.objects[share].data
         else:
@@ -281,6 +284,7 @@ class Model:
 
     def empty(self, name, position=(0, 0, 0), parent=None):
         """A node without a mesh: a place the game addresses (a wheel's centre, a sticker spot)."""
+        name, parent = (self.names.get(n, n) for n in (name, parent))
         obj = bpy.data.objects.new(name, None)
         self.scene.collection.objects.link(obj)
         if parent:
