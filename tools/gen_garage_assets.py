@@ -232,15 +232,6 @@ def obj(name, components=(), children=(), active=True, position=None, euler=None
     return node
 
 
-def mesh(name, primitive, material, position, scale, euler=None, shadows=True):
-    renderer = {"materials": [material]}
-    if not shadows:
-        renderer["castShadows"] = False
-    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": primitive}},
-                      {"type": "MeshRenderer", "fields": renderer}],
-               position=position, scale=scale, euler=euler)
-
-
 # ---- the cars ----------------------------------------------------------------------------
 
 def model_part(n, name, node, material, shadows=True, position=None):
@@ -368,6 +359,18 @@ BOTTOM_ROW_Y = -235
 IND_Y = -140
 
 
+SHOWROOM = "models/garage/Showroom.glb"
+
+
+def showroom_part(name, material, shadows=True):
+    """A part of the showroom model (assets/models/garage/, made by tools/models/garage/)."""
+    renderer = {"materials": [material]}
+    if not shadows:
+        renderer["castShadows"] = False
+    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": f"{SHOWROOM}#{name}"}},
+                      {"type": "MeshRenderer", "fields": renderer}])
+
+
 def garage_scene():
     cars_path = "/Cars"
     tyre_sprites = [f"textures/garage/Tyre{k + 1}.png" for k in range(TYRE_DESIGNS)]
@@ -375,14 +378,14 @@ def garage_scene():
 
     # Showroom: floor, turntable, walls, lights.
     showroom = obj("Showroom", children=[
-        mesh("Floor", "Plane", shared("ShowroomFloor"), (0, 0, 0), (6, 1, 6)),
-        mesh("Turntable", "Cylinder", shared("Turntable"), (0, 0.02, 0), (7.5, 0.02, 7.5)),
-        mesh("WallBack", "Box", shared("ShowroomWall"), (0, 4, 16), (40, 8, 0.4)),
-        mesh("WallLeft", "Box", shared("ShowroomWall"), (-16, 4, 0), (0.4, 8, 40)),
-        mesh("WallRight", "Box", shared("ShowroomWall"), (16, 4, 0), (0.4, 8, 40)),
-        mesh("WallFront", "Box", shared("ShowroomWall"), (0, 4, -16), (40, 8, 0.4)),
-        mesh("LampStripA", "Box", shared("Spotlight"), (0, 7.9, 4), (10, 0.1, 0.4), shadows=False),
-        mesh("LampStripB", "Box", shared("Spotlight"), (0, 7.9, -4), (10, 0.1, 0.4), shadows=False),
+        showroom_part("Floor", shared("ShowroomFloor")),
+        showroom_part("Turntable", shared("Turntable")),
+        showroom_part("WallBack", shared("ShowroomWall")),
+        showroom_part("WallLeft", shared("ShowroomWall")),
+        showroom_part("WallRight", shared("ShowroomWall")),
+        showroom_part("WallFront", shared("ShowroomWall")),
+        showroom_part("LampStripA", shared("Spotlight"), shadows=False),
+        showroom_part("LampStripB", shared("Spotlight"), shadows=False),
         obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.0, "shadows": True}}],
             euler=(50, -30, 0)),
         obj("FillLight", [{"type": "Light", "fields": {"type": "Point", "intensity": 0.4, "range": 12,
