@@ -268,18 +268,19 @@ def car_prefab(n):
                 "sprite": f"textures/garage/Sticker{k + 1}.png", "pixelsPerUnit": r(128 / (l * 0.42)),
                 "castShadows": False}}], position=places[f"Sticker{side}"]["position"], euler=(0, yaw, 0)))
         stickers.append(obj(f"Sticker{k + 1}", children=sides, active=False))
+    # Parts inside the body's outline cast no shadow of their own: the shadow map skips them.
     body = obj("Body", children=[
         model_part(n, "Shell", "Shell", body_mat),
         model_part(n, "Cabin", "Cabin", body_mat),
         model_part(n, "Glass", "Glass", shared("Glass")),
-        model_part(n, "Windscreen", "Windscreen", shared("Glass")),
-        model_part(n, "BumperFront", "BumperFront", shared("Trim")),
-        model_part(n, "BumperRear", "BumperRear", shared("Trim")),
-        model_part(n, "HeadLampLeft", "HeadLampLeft", shared("HeadLamp")),
-        model_part(n, "HeadLampRight", "HeadLampRight", shared("HeadLamp")),
-        model_part(n, "TailLampLeft", "TailLampLeft", shared("TailLamp")),
-        model_part(n, "TailLampRight", "TailLampRight", shared("TailLamp")),
-        model_part(n, "Detail", "Detail", f"{model}#Detail"),
+        model_part(n, "Windscreen", "Windscreen", shared("Glass"), shadows=False),
+        model_part(n, "BumperFront", "BumperFront", shared("Trim"), shadows=False),
+        model_part(n, "BumperRear", "BumperRear", shared("Trim"), shadows=False),
+        model_part(n, "HeadLampLeft", "HeadLampLeft", shared("HeadLamp"), shadows=False),
+        model_part(n, "HeadLampRight", "HeadLampRight", shared("HeadLamp"), shadows=False),
+        model_part(n, "TailLampLeft", "TailLampLeft", shared("TailLamp"), shadows=False),
+        model_part(n, "TailLampRight", "TailLampRight", shared("TailLamp"), shadows=False),
+        model_part(n, "Detail", "Detail", f"{model}#Detail", shadows=False),
         obj("Stickers", children=stickers),
     ])
     wheels = []
@@ -287,7 +288,7 @@ def car_prefab(n):
         suffix = name[len("Wheel"):]
         wheels.append(obj(name, position=places[name]["position"], children=[
             model_part(n, "Tyre", f"Tyre{suffix}", tyre_mat),
-            model_part(n, "Hub", f"Hub{suffix}", shared("Chrome")),
+            model_part(n, "Hub", f"Hub{suffix}", shared("Chrome"), shadows=False),
         ]))
     shadow = model_part(n, "Shadow", "Shadow", f"{model}#Shadow", shadows=False)
     chassis = obj("Chassis", children=[body, obj("Wheels", children=wheels), shadow])

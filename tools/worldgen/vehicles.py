@@ -55,7 +55,7 @@ def wheel(name, model, tyre, hub, offset=(0, 0, 0), tyre_material=None):
     x, y, z = nodes(model)[name]["position"]
     return {"name": name, "position": r3((x + offset[0], y + offset[1], z + offset[2])), "children": [
         part("Tyre", model, tyre, position=(0, 0, 0), material=tyre_material),
-        part("Hub", model, hub, position=(0, 0, 0))]}
+        part("Hub", model, hub, position=(0, 0, 0), shadows=False)]}
 
 
 def shifted(position, ground):
@@ -66,7 +66,8 @@ def shifted(position, ground):
 def truck_body(ground, upper=True):
     """The car carrier's visual parts, ground at local y = `ground`; `upper` adds the upper deck."""
     names = ["Chassis", "Cab", "Windscreen", "Deck"] + (["UpperDeck", "Post1", "Post2", "Post3", "Post4"] if upper else [])
-    parts = [part(n, TRUCK, position=shifted(nodes(TRUCK)[n]["position"], ground)) for n in names]
+    parts = [part(n, TRUCK, position=shifted(nodes(TRUCK)[n]["position"], ground), shadows=n != "Windscreen")
+             for n in names]
     for i in (1, 2, 3):
         for side in ("L", "R"):
             parts.append(wheel(f"Wheel{i}{side}", TRUCK, f"Tyre{i}{side}", f"Hub{i}{side}", offset=(0, ground, 0)))
@@ -94,12 +95,15 @@ def painted(color):
 def traffic_body(color, bus):
     """A traffic vehicle's visual parts: the painted Body (and the car's Top) in `color`."""
     if bus:
-        parts = [part("Body", BUS, material=painted(color)), part("Windows", BUS), part("Detail", BUS)]
+        parts = [part("Body", BUS, material=painted(color)), part("Windows", BUS, shadows=False),
+                 part("Detail", BUS, shadows=False)]
         model = BUS
     else:
         parts = [part("Body", TRAFFIC_CAR, material=painted(color)), part("Top", TRAFFIC_CAR, material=painted(color))]
-        parts += [part(n, TRAFFIC_CAR) for n in ("Glass", "Windscreen", "BumperFront", "BumperRear", "HeadLampLeft",
-                                                  "HeadLampRight", "TailLampLeft", "TailLampRight", "Detail")]
+        parts += [part("Glass", TRAFFIC_CAR)]
+        # Parts inside the body's outline cast no shadow of their own: the shadow map skips them.
+        parts += [part(n, TRAFFIC_CAR, shadows=False) for n in ("Windscreen", "BumperFront", "BumperRear", "HeadLampLeft",
+                                                                "HeadLampRight", "TailLampLeft", "TailLampRight", "Detail")]
         model = TRAFFIC_CAR
     tyres = ("Tyre0", "Tyre1", "Tyre2", "Tyre3") if bus else ("TyreFL", "TyreFR", "TyreRL", "TyreRR")
     hubs = ("Hub0", "Hub1", "Hub2", "Hub3") if bus else ("HubFL", "HubFR", "HubRL", "HubRR")
