@@ -28,6 +28,7 @@ LAMP = (1.0, 1.0, 1.0)
 AMBER = (1.0, 0.6, 0.1)
 TYRE = (0.85, 0.85, 0.85)
 SEGMENTS = 18
+HUB_SEGMENTS = 12
 # How far the front face starts below the bonnet line, per shape.
 NOSE = {"hatchback": 0.22, "saloon": 0.2, "sports": 0.28, "suv": 0.12, "pickup": 0.14}
 # The body's edge rounding, per shape: the small car soft, the off-roaders square.
@@ -226,7 +227,7 @@ def hub(c, side):
     rim = r * 0.64
     part = lp.Part()
     x = hw - 0.03
-    part.lathe([(x - 0.06, rim), (x, rim), (x, rim * 0.35), (x + 0.035, rim * 0.28), (x + 0.035, 0.0)], SEGMENTS,
+    part.lathe([(x - 0.06, rim), (x, rim), (x, rim * 0.35), (x + 0.035, rim * 0.28), (x + 0.035, 0.0)], HUB_SEGMENTS,
                lambda i: CHROME if i != 1 else (0.6, 0.6, 0.64))
     for k in range(5):
         a = 2 * math.pi * k / 5

@@ -31,6 +31,7 @@ AO_SAMPLES = 24
 AO_DISTANCE = 0.9
 # How dark full occlusion makes a vertex: colour * (AO_FLOOR + (1 - AO_FLOOR) * ao).
 AO_FLOOR = 0.35
+SMALL_BEVEL = 0.04
 
 
 def out_path():
@@ -85,6 +86,8 @@ class Part:
             v.co += Vector(center)
         if bevel > 0:
             edges = list({e for v in verts for e in v.link_edges})
+            # A narrow bevel catches the light as well with one segment as with more.
+            segments = 1 if bevel < SMALL_BEVEL else segments
             bmesh.ops.bevel(self.bm, geom=edges, offset=bevel, segments=segments, profile=0.5, affect="EDGES",
                             clamp_overlap=True)
         return self._paint(self._uncoloured(), color)
