@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-all_targets=(scene_loader prefab_loader scene_run input_script text_cipher push_message saved_time options)
+all_targets=(scene_loader prefab_loader scene_run input_script text_cipher push_message saved_time options model)
 mode=run
 seconds=60
 if [[ ${1:-} == --merge ]]; then

@@ -54,6 +54,8 @@ const GeneratorCase kCases[] = {
      "assets/sounds/menu/GENERATED.md"},
     {"ConsentPicture", "tools/make_consent_pictures.py", "assets/streaming/ZelvoraConsentS2.jpg", Spoil::FlipByte,
      "assets/streaming/ZelvoraConsentS1.jpg"},
+    {"Model", "tools/models/make_models.py", "assets/models/cars/Saloon.glb", Spoil::FlipByte,
+     "assets/models/cars/Hatchback.glb"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
 };
