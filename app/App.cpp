@@ -36,6 +36,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/startup/SystemStartup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/core/UiScaleSetting.h"
 #include "sdk/push/Push.h"
 
 namespace app {
@@ -196,6 +198,10 @@ private:
         if (!first.error.empty()) return UsageError(first.error);
         using engine::SystemSlot;
         engine::SystemStartup startup;
+        // The layout of the first frames follows the drawable asked for; a window reports its
+        // real one (high-DPI, resized) every frame.
+        engine::CanvasScaler::SetDrawableSize(options_.windowWidth, options_.windowHeight);
+        game::UiScaleSetting::Apply();
         if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
         if (!options_.headless) {
