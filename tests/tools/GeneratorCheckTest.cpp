@@ -54,6 +54,7 @@ const GeneratorCase kCases[] = {
      "assets/sounds/menu/GENERATED.md"},
     {"ConsentPicture", "tools/make_consent_pictures.py", "assets/streaming/ZelvoraConsentS2.jpg", Spoil::FlipByte,
      "assets/streaming/ZelvoraConsentS1.jpg"},
+    {"UiSprite", "tools/ui/make_ui_art.py", "assets/ui/icons/Pause.png", Spoil::FlipByte, "assets/ui/Panel.png"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
 };
