@@ -440,10 +440,21 @@ void GlRenderer::DrawOverlay(int width, int height) {
     uiClip_ = ScreenRect();
     uiPendingTexture_ = whiteTexture_;
     for (const OverlayItem& item : items) {
-        if (item.fill.a > 0) UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, whiteTexture_);
+        if (item.fill.a > 0 && item.sprite) {
+            unsigned texture = TextureForFile(item.sprite->path());
+            Vec2 size{static_cast<float>(item.sprite->width()), static_cast<float>(item.sprite->height())};
+            if (item.border == Vec4{0, 0, 0, 0}) {
+                UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, texture);
+            } else {
+                for (const ImageSlice& slice : Image::Slices(item.rect, size, item.border, item.borderScale)) {
+                    UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, item.fill, texture);
+                }
+            }
+        } else if (item.fill.a > 0) {
+            UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, whiteTexture_);
+        }
         if (!item.text.empty()) {
-            DrawText(item.text, "DejaVuSans", item.fontSize, static_cast<int>(TextAnchor::MiddleCenter), item.rect,
-                     item.textColor, 1, width, height);
+            DrawText(item.text, item.font, item.fontSize, item.alignment, item.rect, item.textColor, 1, width, height);
         }
     }
     FlushUi();
