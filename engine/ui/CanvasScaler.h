@@ -22,9 +22,12 @@ public:
     // Returns the canvas screen, in units, for a drawable and UI scale.
     static Vec2 ScreenFor(int pixelWidth, int pixelHeight, float uiScale);
 
-    // Sets the drawable's size in pixels (sizes below 1 count as 1).
+    // Sets the drawable's size in pixels (sizes below 1 count as 1). When that changes the
+    // canvas screen, every rect transform of the loaded scenes keeps its anchored position, so
+    // the layouts follow the new screen's edges (a resized window, a new UI scale).
     static void SetDrawableSize(int pixelWidth, int pixelHeight);
-    // Sets the UI scale, clamped to kMinimumUiScale..kMaximumUiScale (not a number counts as 1).
+    // Sets the UI scale, clamped to kMinimumUiScale..kMaximumUiScale (not a number counts as 1),
+    // with the same relayout.
     static void SetUiScale(float scale);
     // Returns the UI scale set.
     static float uiScale();

@@ -79,7 +79,7 @@ OverlayItem Label(const UiRect& rect, std::string text, int size, Color color, c
 // The small "AD" mark every card carries, so a house card is never taken for the game's own UI.
 OverlayItem AdMark(const UiRect& card, float size) {
     UiRect mark{card.x + card.width - size * 1.9f, card.y + card.height - size * 1.25f, size * 1.6f, size};
-    OverlayItem item = Label(mark, "AD", static_cast<int>(size * 0.6f), Color::White(), kTextFont, 4);
+    OverlayItem item = Label(mark, "AD", std::max(12, static_cast<int>(size * 0.6f)), Color::White(), kTextFont, 4);
     item.fill = kSoftInk;
     return item;
 }
@@ -96,7 +96,7 @@ void Strip(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::C
                           static_cast<int>(std::clamp(r.height * 0.3f, 12.0f, 26.0f)), kInk, kTitleFont));
     items.push_back(Label({textX, r.y + pad * 0.6f, textW, r.height * 0.4f}, card.line,
                           static_cast<int>(std::clamp(r.height * 0.22f, 12.0f, 20.0f)), kSoftInk, kBodyFont));
-    items.push_back(AdMark(r, std::clamp(r.height * 0.22f, 12.0f, 18.0f)));
+    items.push_back(AdMark(r, std::clamp(r.height * 0.22f, 18.0f, 22.0f)));
 }
 
 // A tile: the icon filling a square card (icon ads).
@@ -105,7 +105,7 @@ void Tile(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::Ca
     float side = std::min(r.width, r.height) * 0.62f;
     items.push_back(Icon(card.icon, {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.42f, side, side},
                          kAccent));
-    items.push_back(AdMark(r, std::clamp(std::min(r.width, r.height) * 0.18f, 10.0f, 16.0f)));
+    items.push_back(AdMark(r, std::clamp(std::min(r.width, r.height) * 0.22f, 18.0f, 22.0f)));
 }
 
 // A panel: icon on top, then title and line (tall natives).
@@ -119,7 +119,7 @@ void Panel(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::C
                           static_cast<int>(std::clamp(r.height * 0.08f, 12.0f, 30.0f)), kInk, kTitleFont, 4));
     items.push_back(Label({r.x + pad, r.y + r.height * 0.08f, r.width - 2 * pad, r.height * 0.2f}, card.line,
                           static_cast<int>(std::clamp(r.height * 0.06f, 12.0f, 22.0f)), kSoftInk, kBodyFont, 4));
-    items.push_back(AdMark(r, 16));
+    items.push_back(AdMark(r, 20));
 }
 
 void FullScreen(std::vector<OverlayItem>& items, const HouseCards::Card& card, bool closable, const std::string& note) {

@@ -274,9 +274,10 @@ void GlRenderer::DrawCanvases(int width, int height) {
     uiPending_.clear();
     uiPendingTexture_ = whiteTexture_;
     uiTint_ = Color::White();
-    uiClip_ = ScreenRect();
+    const UiRect screen = ScreenRect();
+    uiClip_ = screen;
     for (const CanvasRoot& root : canvasRoots_) {
-        DrawUiTree(*root.object, RectTransform::ParentFrameOf(*root.object), false, uiClip_, width, height);
+        DrawUiTree(*root.object, RectTransform::ParentFrameOf(*root.object), false, screen, width, height);
     }
     FlushUi();
     text_->EndFrame();
