@@ -112,18 +112,20 @@ def modal(name, window_size, children, extra=()):
     return obj(name, [stretch(), image(VEIL), entrance("modal")] + list(extra), [window] + children, active=False)
 
 
-def road(width=1280, y=-300):
-    """A strip of road with lane marks along the bottom of a screen."""
-    lanes = [obj(f"Lane{i + 1}", [rect((90, 10), (-560 + i * 224, 0)), image(LANE, raycast=False)])
+def road(y=60):
+    """A strip of road with lane marks along the bottom of a screen, as wide as the screen."""
+    lanes = [obj(f"Lane{i + 1}", [rect((90, 10), anchor=((i + 0.5) / 6, 0.5)), image(LANE, raycast=False)])
              for i in range(6)]
-    return obj("Road", [rect((width, 120), (0, y)), image(ROAD, raycast=False)], lanes)
+    strip = {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
+                                                 "sizeDelta": [0, 120], "anchoredPosition": [0, y]}}
+    return obj("Road", [strip, image(ROAD, raycast=False)], lanes)
 
 
-def car(name, at, body_color):
+def car(name, at, body_color, anchor=(0.5, 0.5)):
     """A small car drawn from blocks: body, cabin with a window, two wheels."""
     dark = [0.05, 0.05, 0.07, 1]
     glass = [0.55, 0.75, 0.9, 1]
-    return obj(name, [rect((220, 56), at), image(body_color, raycast=False)], [
+    return obj(name, [rect((220, 56), at, anchor), image(body_color, raycast=False)], [
         obj("Cabin", [rect((120, 44), (-6, 48)), image(body_color, raycast=False)], [
             obj("Window", [rect((96, 28), (0, 2)), image(glass, raycast=False)])]),
         obj("WheelBack", [rect((46, 46), (-66, -30)), image(dark, raycast=False)]),
@@ -223,7 +225,7 @@ def main_menu():
     ui = canvas([
         obj("Background", [stretch(), image(DARK, raycast=False)]),
         road(),
-        car("Car", (-480, -300), [0.85, 0.2, 0.18, 1]),
+        car("Car", (-480, 60), [0.85, 0.2, 0.18, 1], anchor=(0.5, 0)),
         obj("Title", [rect((900, 130), (0, 255)), title("Zelvora", 96, color=GOLD)]),
         obj("Subtitle", [rect((600, 40), (0, 180)), caption("CAR PARKING", 28, color=SUBTLE)]),
         obj("MAINMNNU", [stretch()], buttons),
