@@ -325,7 +325,8 @@ def call(method, arg=None):
     return entry
 
 
-def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, children=(), glyph=None):
+def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, children=(), glyph=None,
+           anchor=(0.5, 0.5)):
     """A skinned button: a design picture as it is, a colour swatch as a round shaded button in
     that colour, anything else the sliced button in the colour's tint with its caption or icon."""
     if sprite:
@@ -338,7 +339,7 @@ def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, 
     if glyph:
         side = round(min(size) * 0.56)
         kids = [ui("Icon", [rect((side, side), (0, 3)), icon(glyph)])] + kids
-    return ui(name, [rect(size, at), face, {"type": "Button", "fields": {"onClick": clicks}}, look()],
+    return ui(name, [rect(size, at, anchor), face, {"type": "Button", "fields": {"onClick": clicks}}, look()],
               kids + list(children))
 
 
@@ -365,9 +366,11 @@ def menu_panel(name, title, rows, height):
 
 
 # The bottom row of buttons stands above the ad banner strip along the bottom edge (80 high),
-# the pulsing SELECT button included; the indicator line sits above the row.
-BOTTOM_ROW_Y = -235
-IND_Y = -140
+# the pulsing SELECT button included, on any screen: the row is anchored to the bottom edge; the
+# indicator line sits above it. The row spans 1110 units, inside the narrowest canvas (1120).
+BOTTOM_ROW_Y = 125
+IND_Y = 220
+BOTTOM = (0.5, 0)
 
 
 def garage_scene():
@@ -436,18 +439,22 @@ def garage_scene():
                                 palette_row("Colour", len(STICKER_COLORS), "StickerColor", -48, 56,
                                             colors=STICKER_COLORS), 190)
     controls = [
-        button("Left", "", (100, 100), (-560, 0), [call("LeftButton")], color=BUTTON_DIM, font=56, glyph="Left"),
-        button("Right", "", (100, 100), (560, 0), [call("RightButton")], color=BUTTON_DIM, font=56,
-               glyph="Right"),
-        pulsing(button("Select", "SELECT", (220, 80), (0, BOTTOM_ROW_Y), [call("SelectButton")], font=34), 1.08),
-        button("Back", "", (96, 60), (-584, 320), [call("GotoMenu")], color=BUTTON_DIM, font=22, glyph="Back"),
-        button("PaintButton", "PAINT", (140, 60), (-520, BOTTOM_ROW_Y), [call("PaintButton")], color=BUTTON_DIM,
-               font=24),
-        button("TyresButton", "TYRES", (140, 60), (-370, BOTTOM_ROW_Y), [call("TyresButton")], color=BUTTON_DIM,
-               font=24),
-        button("StickersButton", "STICKERS", (140, 60), (-220, BOTTOM_ROW_Y), [call("StickersButton")],
-               color=BUTTON_DIM, font=22),
-        button("UnlockButton", "UNLOCK", (180, 60), (380, BOTTOM_ROW_Y), [call("UnlockAllCars")], color=BUTTON_DIM,
+        button("Left", "", (100, 100), (80, 0), [call("LeftButton")], color=BUTTON_DIM, font=56, glyph="Left",
+               anchor=(0, 0.5)),
+        button("Right", "", (100, 100), (-80, 0), [call("RightButton")], color=BUTTON_DIM, font=56,
+               glyph="Right", anchor=(1, 0.5)),
+        pulsing(button("Select", "SELECT", (220, 80), (0, BOTTOM_ROW_Y), [call("SelectButton")], font=34,
+                       anchor=BOTTOM), 1.08),
+        button("Back", "", (96, 60), (56, -40), [call("GotoMenu")], color=BUTTON_DIM, font=22, glyph="Back",
+               anchor=(0, 1)),
+        button("PaintButton", "PAINT", (140, 60), (-485, BOTTOM_ROW_Y), [call("PaintButton")], color=BUTTON_DIM,
+               font=24, anchor=BOTTOM),
+        button("TyresButton", "TYRES", (140, 60), (-340, BOTTOM_ROW_Y), [call("TyresButton")], color=BUTTON_DIM,
+               font=24, anchor=BOTTOM),
+        button("StickersButton", "STICKERS", (140, 60), (-195, BOTTOM_ROW_Y), [call("StickersButton")],
+               color=BUTTON_DIM, font=22, anchor=BOTTOM),
+        button("UnlockButton", "UNLOCK", (180, 60), (360, BOTTOM_ROW_Y), [call("UnlockAllCars")], color=BUTTON_DIM,
+               anchor=BOTTOM,
                font=24, children=[ui("Icon", [rect((30, 30), (-62, 3)), icon("Lock")])]),
     ]
     control_paths = [f"{content}/{c['name']}" for c in controls]
@@ -461,14 +468,14 @@ def garage_scene():
         ui("CarLock", [rect((320, 110), (0, 60)), skin_sprite("Panel", [1, 1, 1, 0.92], raycast=False)],
            [label("LOCKED", 44, (320, 60), at=(0, 14)),
             label("a new car opens every 24 hours", 18, (320, 30), name="Hint", at=(0, -30))], active=False),
-        ui("Ind", [rect((760, 64), (0, IND_Y)), skin_sprite("Pill", raycast=False), entrance("screen")],
+        ui("Ind", [rect((760, 64), (0, IND_Y), BOTTOM), skin_sprite("Pill", raycast=False), entrance("screen")],
            [ui("IndText", [rect((740, 56)), caption("", 26)])], active=False),
         ui("Congrats", [rect((620, 300)), skin_sprite("Panel"), entrance("panel"), {"type": "PanelSwitch"}],
            [ui("Title", [rect((600, 70), (0, 80)), title("CONGRATULATIONS!", 40)]),
             label("A new car is open.", 28, (600, 40), name="Message", at=(0, 10)),
             button("Ok", "OK", (180, 70), (0, -90), [{"target": "/Canvas/Congrats", "component": "PanelSwitch",
                                                       "method": "Close"}], font=30)], active=False),
-        ui("AdIcon", [rect((90, 90), (590, 300)), image([0.35, 0.35, 0.4, 1], raycast=False),
+        ui("AdIcon", [rect((90, 90), (-50, -60), (1, 1)), image([0.35, 0.35, 0.4, 1], raycast=False),
                       {"type": "VarloIconAd", "fields": {"sceneIndex": GARAGE_PLACEMENT}}]),
         ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1]), entrance("screen"),
                        {"type": "LoadingAd", "fields": {"sceneIndex": LOADING_PLACEMENT, "BigBannerPostion": "TopLeft"}}], [

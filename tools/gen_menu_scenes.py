@@ -51,10 +51,11 @@ def binding(target, component, method, arg=None):
     return entry
 
 
-def button(name, caption, size, at, clicks, color=BUTTON, extra=(), font=32, children=(), glyph=None):
+def button(name, caption, size, at, clicks, color=BUTTON, extra=(), font=32, children=(), glyph=None,
+           anchor=(0.5, 0.5)):
     """A skinned button: the sliced button sprite in the colour's tint, its state look, and its
     caption; a glyph puts the skin's icon before the caption, or alone when there is none."""
-    components = [rect(size, at), sprite("Button", tint(color)), {"type": "Button", "fields": {"onClick": clicks}},
+    components = [rect(size, at, anchor), sprite("Button", tint(color)), {"type": "Button", "fields": {"onClick": clicks}},
                   look()]
     components.extend(extra)
     w, h = size
@@ -91,13 +92,13 @@ AD_TILE = [0.3, 0.32, 0.4, 1]
 GREEN = [0.18, 0.62, 0.33, 1]
 
 
-def icon_placeholders(parent_path, positions, size=84, scene_index=0):
+def icon_placeholders(parent_path, positions, size=84, scene_index=0, anchor=(0.5, 0.5)):
     """Ad icon placeholders at `positions`: tiles whose screen rectangle the ad layer fills with
     an icon ad."""
     icons = []
     for i, at in enumerate(positions):
         icons.append(obj(f"AdIcon{i + 1}", [
-            rect((size, size), at), image(AD_TILE, raycast=False),
+            rect((size, size), at, anchor), image(AD_TILE, raycast=False),
             {"type": "VarloIconAd", "fields": {"sceneIndex": scene_index}},
         ], [obj("Label", [rect((size, 30), (0, 0)), text("AD", 20, color=SUBTLE)])]))
     paths = [f"{parent_path}/AdIcon{i + 1}" for i in range(len(positions))]
@@ -229,7 +230,7 @@ def main_menu():
         obj("Title", [rect((900, 130), (0, 255)), title("Zelvora", 96, color=GOLD)]),
         obj("Subtitle", [rect((600, 40), (0, 180)), caption("CAR PARKING", 28, color=SUBTLE)]),
         obj("MAINMNNU", [stretch()], buttons),
-        obj("AdIcons", [rect((100, 560), (580, 0))], icons),
+        obj("AdIcons", [rect((100, 560), (-60, 0), anchor=(1, 0.5))], icons),
         exit_panel, more_apps, rate_us, privacy,
     ])
     return {"scene": "MainMenuoz",
@@ -283,14 +284,14 @@ def level_selection():
     ], [content])
 
     # The two icons sit side by side in the top right corner, clear of the list below them.
-    icons, icon_paths = icon_placeholders(panel_path, [(580, 300), (480, 300)], size=80)
+    icons, icon_paths = icon_placeholders(panel_path, [(-60, -60), (-160, -60)], size=80, anchor=(1, 1))
     # The back button of each panel: the level panel hides while a level loads, and the player
     # can still go back from the loading panel.
-    back = lambda: button("Back", "BACK", (200, 80), (-520, 300),
+    back = lambda: button("Back", "BACK", (200, 80), (124, -60),
                           [binding(controller_path, "LevelController_OZ", "GotoMenu")], color=BUTTON_DIM, font=28,
-                          glyph="Back")
+                          glyph="Back", anchor=(0, 1))
     selection = obj("LevelSelection", [stretch()], [
-        obj("Title", [rect((700, 100), (0, 290)), title("SELECT LEVEL", 56)]),
+        obj("Title", [rect((700, 100), (0, -70), anchor=(0.5, 1)), title("SELECT LEVEL", 56)]),
         scroll,
         obj("Hint", [rect((700, 40), (0, -240)), caption("swipe for more levels", 24, color=SUBTLE)], [
             obj("Left", [rect((30, 30), (-170, 0)), icon("Left", SUBTLE)]),

@@ -42,6 +42,10 @@ TAG_NAMES = {"Coins": "Coins", "Diamonds": "1 diamond", "10": "10 diamonds", "Je
 
 FORTUNE_PRIZES = [1000, 100, 300, 700, 100, 200, 900, 100, 300, 500, 100, 200]
 GAME_X = 3.9
+# The row of spin buttons under the wheels, anchored to the bottom edge: on any screen it stands
+# clear above the ad banner strip (80 high).
+BOTTOM_ROW_Y = 135
+BOTTOM = (0.5, 0)
 WHEEL_Y = -0.3
 FORTUNE_X = -4.1
 
@@ -185,11 +189,11 @@ def game_canvas(game, title, subtitle, spin_target, spin_component, spin_method,
     items = [
         heading("Title", title, 30, (GAME_X * 72, 252), (560, 44), GOLD),
         label("Subtitle", subtitle, 19, (GAME_X * 72, 220), (600, 28), [0.85, 0.85, 1, 1]),
-        label("Turns", "", 18, (GAME_X * 72 + 250, -225), (160, 28), [0.85, 0.85, 1, 1]),
+        label("Turns", "", 18, (GAME_X * 72 + 250, BOTTOM_ROW_Y), (160, 28), [0.85, 0.85, 1, 1], anchor=BOTTOM),
     ]
     if spin_target:
-        items.append(button("SpinButton", "SPIN", (GAME_X * 72, -225), (220, 64), ORANGE,
-                            [binding(spin_target, spin_component, spin_method)], 34, glyph="Wheel"))
+        items.append(button("SpinButton", "SPIN", (GAME_X * 72, BOTTOM_ROW_Y), (220, 64), ORANGE,
+                            [binding(spin_target, spin_component, spin_method)], 34, glyph="Wheel", anchor=BOTTOM))
     items += children or []
     return canvas("UI", 0, items)
 
@@ -263,7 +267,8 @@ def treasure_game():
     paths = []
     for i in range(9):
         row, col = divmod(i, 3)
-        at = (GAME_X * 72 + (col - 1) * 150, 110 - row * 120)
+        # Clear of the screen's middle column of buttons.
+        at = (GAME_X * 72 + 20 + (col - 1) * 140, 110 - row * 120)
         base = "/MiniGames/%s/UI/Slots/Slot%d" % (game, i)
         paths.append(base)
         slots.append(obj("Slot%d" % i, [
@@ -305,8 +310,8 @@ def mini_games():
 
 # ---- the screen ------------------------------------------------------------------------
 
-def counter(name, caption, glyph, x):
-    return obj(name, [rect((190, 56), (x, -40), (0.5, 1)), sprite("Pill", raycast=False)], [
+def counter(name, caption, glyph, x, anchor=(0.5, 1)):
+    return obj(name, [rect((190, 56), (x, -40), anchor), sprite("Pill", raycast=False)], [
         obj("Icon", [rect((40, 40), (-68, 0)), icon(glyph)]),
         label("Caption", caption, 15, (20, 16), (130, 20), [0.8, 0.8, 0.95, 1], "MiddleLeft"),
         label("Amount", "0", 26, (20, -8), (130, 34), WHITE, "MiddleLeft"),
@@ -337,11 +342,11 @@ def free_turn_clicks():
 
 
 def turn_button():
-    at, size = (FORTUNE_X * 72, -225), (220, 64)
+    at, size = (FORTUNE_X * 72, BOTTOM_ROW_Y), (220, 64)
     # A white button with an orange caption: the wheel's manager sets the button's own colour
     # (half transparent while a turn cannot be paid).
     ink = [0.85, 0.38, 0.05, 1]
-    return obj("TurnButton", [rect(size, at), sprite("Button"),
+    return obj("TurnButton", [rect(size, at, BOTTOM), sprite("Button"),
                               {"type": "Button", "fields": {"onClick": [
                                   binding("/FortuneWheel", "FortuneWheelManager", "TurnWheel")]}}, look()],
                [obj("Icon", [rect((36, 36), (-78, 3)), icon("Wheel", ink)]),
@@ -357,18 +362,20 @@ def main_canvas():
                        image([0.05, 0.03, 0.12, 0.9], False)]),
         heading("Title", "REWARD WHEEL", 34, (-10, -40), (400, 60), GOLD, anchor=(0.5, 1)),
         counter("Coins", "COINS", "Coin", -345),
-        counter("Diamonds", "DIAMONDS", "Diamond", 320),
-        counter("Gems", "GEMS", "Gem", 530),
+        counter("Diamonds", "DIAMONDS", "Diamond", -320, anchor=(1, 1)),
+        counter("Gems", "GEMS", "Gem", -110, anchor=(1, 1)),
         label("CoinsDelta", "", 30, (-555, -105), (150, 40), [1, 0.9, 0.3, 1], active=False, anchor=(0.5, 1)),
         button("Back", "MENU", (90, -40), (150, 56), BLUE, [binding("/Handling", "Handling", "swtichCancel", 1)],
                24, anchor=(0, 1), glyph="Back"),
         heading("FortuneTitle", "Fortune Wheel", 30, (FORTUNE_X * 72, 252), (560, 44), GOLD),
         label("FortuneCost", "300 coins a turn  -  top prize 1000", 19, (FORTUNE_X * 72, 220), (560, 28), [0.85, 0.85, 1, 1]),
         turn_button(),
-        button("FreeTurnOpen", "FREE TURN", (-10, -85), (190, 56), BLUE, [binding(ft, "PanelSwitch", "Open")], 22),
-        button("ExchangeOpen", "EXCHANGE", (-10, -155), (190, 56), GREEN, [binding(ex, "PanelSwitch", "Open")], 22),
-        button("HowToPlay", "HOW TO PLAY", (-10, -225), (190, 56), GREY,
-               [binding("/Canvas/IntroPanel", "PanelSwitch", "Open")], 20),
+        button("FreeTurnOpen", "FREE TURN", (-10, BOTTOM_ROW_Y + 140), (190, 56), BLUE,
+               [binding(ft, "PanelSwitch", "Open")], 22, anchor=BOTTOM),
+        button("ExchangeOpen", "EXCHANGE", (-10, BOTTOM_ROW_Y + 70), (190, 56), GREEN,
+               [binding(ex, "PanelSwitch", "Open")], 22, anchor=BOTTOM),
+        button("HowToPlay", "HOW TO PLAY", (-10, BOTTOM_ROW_Y), (190, 56), GREY,
+               [binding("/Canvas/IntroPanel", "PanelSwitch", "Open")], 20, anchor=BOTTOM),
         obj("RewardedVideo", [rect((10, 10), (-600, -350)),
                               {"type": "RewardedVideo", "fields": {
                                   "ExchnageCoinsButton": ex + "/Card/ExchangeButton",
