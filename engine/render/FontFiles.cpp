@@ -40,7 +40,8 @@ std::string FindIn(const std::filesystem::path& folder, const std::string& famil
 std::vector<std::string> FontFiles::Folders() {
     std::vector<std::string> folders;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) folders.push_back(std::string(data) + "/fonts");
-    else if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(std::string(home) + "/.local/share/fonts");
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folders.push_back(std::string(home) + "/.local/share/fonts");
     folders.push_back("/usr/local/share/fonts");
     folders.push_back("/usr/share/fonts");
     return folders;

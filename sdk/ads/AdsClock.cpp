@@ -7,7 +7,8 @@ namespace sdk {
 
 void AdsClock::Animate(float /*deltaTime*/, float unscaledDeltaTime) {
     // The back key of the keyboard or the controller closes an interstitial, as its cross does.
-    if (Ads::OnScreen().interstitial && (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("Gamepad b"))) {
+    if (Ads::OnScreen().interstitial &&
+        (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("Gamepad b"))) {
         Ads::CloseInterstitial();
     }
     Ads::Advance(unscaledDeltaTime);

@@ -103,8 +103,8 @@ void Strip(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::C
 void Tile(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::Card& card) {
     items.push_back(Card(r));
     float side = std::min(r.width, r.height) * 0.62f;
-    items.push_back(Icon(card.icon, {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.42f, side, side},
-                         kAccent));
+    items.push_back(
+        Icon(card.icon, {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.42f, side, side}, kAccent));
     items.push_back(AdMark(r, std::clamp(std::min(r.width, r.height) * 0.22f, 18.0f, 22.0f)));
 }
 
@@ -112,8 +112,8 @@ void Tile(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::Ca
 void Panel(std::vector<OverlayItem>& items, const UiRect& r, const HouseCards::Card& card) {
     items.push_back(Card(r));
     float side = std::min(r.width * 0.4f, r.height * 0.38f);
-    items.push_back(Icon(card.icon, {r.x + (r.width - side) * 0.5f, r.y + r.height - side - r.height * 0.1f, side, side},
-                         kAccent));
+    items.push_back(
+        Icon(card.icon, {r.x + (r.width - side) * 0.5f, r.y + r.height - side - r.height * 0.1f, side, side}, kAccent));
     float pad = r.width * 0.08f;
     items.push_back(Label({r.x + pad, r.y + r.height * 0.3f, r.width - 2 * pad, r.height * 0.18f}, card.title,
                           static_cast<int>(std::clamp(r.height * 0.08f, 12.0f, 30.0f)), kInk, kTitleFont, 4));
@@ -164,6 +164,8 @@ void HouseCards::AddItems(std::vector<OverlayItem>& items) {
     }
 }
 
-void HouseCards::Show() { engine::Overlay::SetProvider([](std::vector<OverlayItem>& items) { AddItems(items); }); }
+void HouseCards::Show() {
+    engine::Overlay::SetProvider([](std::vector<OverlayItem>& items) { AddItems(items); });
+}
 
 }  // namespace sdk

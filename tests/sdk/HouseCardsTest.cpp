@@ -69,9 +69,21 @@ TEST_F(HouseCardsTest, EveryCardStaysInsideItsPlacementOnAnyScreen) {
         };
         const Case cases[] = {
             {"banner", [] { Ads::ShowBanner(2); }, Ads::BannerRect()},
-            {"icon", [] { Ads::ShowIcon(3, {1180, 500, 84, 84}, "/Canvas/AdIcon"); }, icon},
-            {"wide native", [] { Ads::ShowNative(1, {340, 300, 600, 110}); }, wide},
-            {"tall native", [] { Ads::ShowNative(4, {100, 200, 260, 360}); }, tall},
+            {"icon",
+             [] {
+                 Ads::ShowIcon(3, {1180, 500, 84, 84}, "/Canvas/AdIcon");
+             },
+             icon},
+            {"wide native",
+             [] {
+                 Ads::ShowNative(1, {340, 300, 600, 110});
+             },
+             wide},
+            {"tall native",
+             [] {
+                 Ads::ShowNative(4, {100, 200, 260, 360});
+             },
+             tall},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.title);

@@ -11,10 +11,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Engine.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/FontFiles.h"
 #include "engine/render/Overlay.h"
@@ -334,9 +334,11 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
                 }
                 float amount = image->fillAmount();
                 if (image->type == ImageType::Sliced && image->sprite) {
-                    Vec2 spriteSize{static_cast<float>(image->sprite->width()), static_cast<float>(image->sprite->height())};
+                    Vec2 spriteSize{static_cast<float>(image->sprite->width()),
+                                    static_cast<float>(image->sprite->height())};
                     for (const ImageSlice& slice : Image::Slices(r, spriteSize, image->border, image->borderScale)) {
-                        UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, color, texture);
+                        UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, color,
+                               texture);
                     }
                 } else if (image->type != ImageType::Filled || amount >= 1) {
                     UiQuad(r, {0, 1}, {1, 0}, color, texture);
@@ -385,8 +387,8 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
                 }
             } else if (auto* label = dynamic_cast<Text*>(graphic)) {
                 UiTextEffects effects{Tinted(label->outlineColor, {1, 1, 1, color.a}),
-                                    Tinted(label->shadowColor, {1, 1, 1, color.a}),
-                                    label->effectDistance * std::abs(frame.scale.y)};
+                                      Tinted(label->shadowColor, {1, 1, 1, color.a}),
+                                      label->effectDistance * std::abs(frame.scale.y)};
                 DrawText(label->text, label->font, label->fontSize, static_cast<int>(label->alignment), rect, color,
                          frame.scale.y, width, height, effects);
             } else if (auto* view = dynamic_cast<CameraView*>(graphic)) {
@@ -422,8 +424,10 @@ void GlRenderer::DrawText(const std::string& text, const std::string& font, int 
     const float d = effects.distance;
     if (effects.shadow.a > 0 && d > 0) UiQuad({x + d, y - d, w, h}, {0, 1}, {1, 0}, effects.shadow, entry->texture);
     if (effects.outline.a > 0 && d > 0) {
-        static const Vec2 kAround[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (Vec2 step : kAround) UiQuad({x + step.x * d, y + step.y * d, w, h}, {0, 1}, {1, 0}, effects.outline, entry->texture);
+        static const Vec2 kAround[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                        {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (Vec2 step : kAround)
+            UiQuad({x + step.x * d, y + step.y * d, w, h}, {0, 1}, {1, 0}, effects.outline, entry->texture);
     }
     UiQuad({x, y, w, h}, {0, 1}, {1, 0}, color, entry->texture);
 }
@@ -448,7 +452,8 @@ void GlRenderer::DrawOverlay(int width, int height) {
                 UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, texture);
             } else {
                 for (const ImageSlice& slice : Image::Slices(item.rect, size, item.border, item.borderScale)) {
-                    UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, item.fill, texture);
+                    UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, item.fill,
+                           texture);
                 }
             }
         } else if (item.fill.a > 0) {

@@ -33,13 +33,10 @@ TEST_F(FontFilesTest, FindsAFamilyAsThePackagesLayItOutAndNothingElse) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Lato-Bold", first},          // subfolders in name order
-        {"Comfortaa-Bold", own},       // an earlier folder wins
-        {"Missing", ""},
-        {"", ""},
-        {"truetype/lato/Lato-Bold", ""},  // a path is never followed
-        {"../system/secret", ""},
-        {"..", ""},
+        {"Lato-Bold", first},                                                   // subfolders in name order
+        {"Comfortaa-Bold", own},                                                // an earlier folder wins
+        {"Missing", ""},          {"", ""},   {"truetype/lato/Lato-Bold", ""},  // a path is never followed
+        {"../system/secret", ""}, {"..", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FontFiles::Find(c.family, folders), c.expected) << c.family;
     EXPECT_EQ(FontFiles::Find("Comfortaa-Bold", {Path("system").string()}), otf);

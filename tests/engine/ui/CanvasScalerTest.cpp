@@ -54,7 +54,9 @@ TEST_P(CanvasScalerScreens, KeepsTheShortSideAuthoredAndScalesUnitsUniformly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawables, CanvasScalerScreens, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.title);
+                         });
 
 void ExpectRect(const UiRect& actual, const UiRect& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-2f);
@@ -69,7 +71,10 @@ protected:
 };
 
 TEST_F(CanvasScalerLayoutTest, CornerAnchoredElementsFollowTheScreensEdges) {
-    Json corner = {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"sizeDelta", {90, 90}},
+    Json corner = {{"anchorMin", {1, 1}},
+                   {"anchorMax", {1, 1}},
+                   {"pivot", {1, 1}},
+                   {"sizeDelta", {90, 90}},
                    {"anchoredPosition", {-20, -20}}};
     Json framed = CanvasRoot("Framed", 0, Json::array({Element("Corner", corner)}));
     framed["components"][0]["fields"]["referenceResolution"] = {800, 600};

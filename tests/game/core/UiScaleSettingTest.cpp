@@ -24,8 +24,9 @@ TEST_F(UiScaleSettingTest, StoredPercentReachesTheCanvasAndStrayValuesReadAsTheD
         int percent;
         bool error;
     };
-    const Case cases[] = {{std::nullopt, 100, false}, {75, 75, false}, {150, 150, false}, {120, 120, false},
-                          {74, 100, true},           {151, 100, true}, {0, 100, true},    {-100, 100, true}};
+    const Case cases[] = {
+        {std::nullopt, 100, false}, {75, 75, false}, {150, 150, false}, {120, 120, false}, {74, 100, true},
+        {151, 100, true},           {0, 100, true},  {-100, 100, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("missing"));
         if (c.stored) engine::Prefs::SetInt(keys::kUiScale, *c.stored);

@@ -98,7 +98,8 @@ TEST_F(ScreenLayoutTest, ControlsStayOnScreenClearOfTheBannerAndOfEachOther) {
                     const Control& a = controls[i];
                     EXPECT_TRUE(Inside(a.rect, screen)) << a.path << " " << Describe(a.rect) << " is off the screen";
                     if (sdk::Ads::OnScreen().banner) {
-                        EXPECT_FALSE(Overlap(a.rect, banner)) << a.path << " " << Describe(a.rect) << " under the banner";
+                        EXPECT_FALSE(Overlap(a.rect, banner))
+                            << a.path << " " << Describe(a.rect) << " under the banner";
                     }
                     for (std::size_t j = i + 1; j < controls.size(); ++j) {
                         const Control& b = controls[j];
