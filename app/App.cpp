@@ -30,6 +30,7 @@
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiNavigation.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
@@ -39,6 +40,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/startup/SystemStartup.h"
 #include "game/GameNavigation.h"
+#include "game/core/UiScaleSetting.h"
 #include "sdk/push/Push.h"
 
 namespace app {
@@ -201,6 +203,10 @@ private:
         if (!first.error.empty()) return UsageError(first.error);
         using engine::SystemSlot;
         engine::SystemStartup startup;
+        // The layout of the first frames follows the drawable asked for; a window reports its
+        // real one (high-DPI, resized) every frame.
+        engine::CanvasScaler::SetDrawableSize(options_.windowWidth, options_.windowHeight);
+        game::UiScaleSetting::Apply();
         if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
         if (!options_.headless) {

@@ -12,8 +12,9 @@ namespace app {
 // pauses.
 std::vector<engine::ControlBinding> GameControlBindings();
 
-// Makes the ads stand-in visible while frames are drawn: the banner strip, the interstitial
-// with its close control, the icon and native rectangles, as overlay items.
+// Makes the ads stand-in visible while frames are drawn: its house cards in the banner strip,
+// the icon and native rectangles, and over the whole screen for an interstitial (with its close
+// control) or a rewarded video.
 void ShowAdPlaceholders();
 
 }  // namespace app

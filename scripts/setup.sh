@@ -12,7 +12,7 @@ PACKAGES=(
   libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libssl-dev libmcrypt-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 python3-pil python3-numpy sox blender
+  fonts-dejavu-core fonts-comfortaa fonts-lato python3 python3-pil python3-numpy sox blender
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   librsvg2-bin desktop-file-utils appstream strace file dpkg-dev
 )

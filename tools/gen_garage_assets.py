@@ -18,7 +18,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, described, publish  # noqa: E402
-from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite as skin_sprite, stretch, text, tint, title  # noqa: E402
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "models"))
 import glbinfo  # noqa: E402
 from car_specs import CARS, WHEELS  # noqa: E402
@@ -315,7 +315,8 @@ def ui(name, components, children=(), active=True):
 
 
 def label(value, size, box, name="Label", color=WHITE, at=(0, 0)):
-    return ui(name, [rect(box, at), text(value, size, color)])
+    # Outlined: the garage's labels stand over the showroom.
+    return ui(name, [rect(box, at), caption(value, size, color, outline=True)])
 
 
 def call(method, arg=None):
@@ -325,10 +326,21 @@ def call(method, arg=None):
     return entry
 
 
-def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, children=()):
-    extra = {"sprite": sprite} if sprite else {}
-    kids = [label(caption, font, size)] if caption else []
-    return ui(name, [rect(size, at), image(color, **extra), {"type": "Button", "fields": {"onClick": clicks}}],
+def button(name, caption, size, at, clicks, color=BUTTON, font=28, sprite=None, children=(), glyph=None,
+           anchor=(0.5, 0.5)):
+    """A skinned button: a design picture as it is, a colour swatch as a round shaded button in
+    that colour, anything else the sliced button in the colour's tint with its caption or icon."""
+    if sprite:
+        face = image(color, sprite=sprite)
+    elif not caption and not glyph:
+        face = skin_sprite("Round", color)
+    else:
+        face = skin_sprite("Button", tint(color))
+    kids = [label(caption, font, size, at=(0, 2))] if caption else []
+    if glyph:
+        side = round(min(size) * 0.56)
+        kids = [ui("Icon", [rect((side, side), (0, 3)), icon(glyph)])] + kids
+    return ui(name, [rect(size, at, anchor), face, {"type": "Button", "fields": {"onClick": clicks}}, look()],
               kids + list(children))
 
 
@@ -350,14 +362,16 @@ def palette_row(prefix, count, method, y, size, colors=None, sprites=None, tint=
 
 
 def menu_panel(name, title, rows, height):
-    return ui(name, [rect((1000, height), (0, 682)), image(PANEL, raycast=True)],
-              [label(title, 22, (300, 30), name="Title", at=(-400, height / 2 - 22))] + rows)
+    return ui(name, [rect((1000, height), (0, 682)), skin_sprite("Panel")],
+              [label(title, 22, (300, 30), name="Title", at=(-400, height / 2 - 24))] + rows)
 
 
 # The bottom row of buttons stands above the ad banner strip along the bottom edge (80 high),
-# the pulsing SELECT button included; the indicator line sits above the row.
-BOTTOM_ROW_Y = -235
-IND_Y = -140
+# the pulsing SELECT button included, on any screen: the row is anchored to the bottom edge; the
+# indicator line sits above it. The row spans 1110 units, inside the narrowest canvas (1120).
+BOTTOM_ROW_Y = 125
+IND_Y = 220
+BOTTOM = (0.5, 0)
 
 
 SHOWROOM = "models/garage/Showroom.glb"
@@ -438,18 +452,23 @@ def garage_scene():
                                 palette_row("Colour", len(STICKER_COLORS), "StickerColor", -48, 56,
                                             colors=STICKER_COLORS), 190)
     controls = [
-        button("Left", "<", (100, 100), (-560, 0), [call("LeftButton")], font=56),
-        button("Right", ">", (100, 100), (560, 0), [call("RightButton")], font=56),
-        pulsing(button("Select", "SELECT", (220, 80), (0, BOTTOM_ROW_Y), [call("SelectButton")], font=34), 1.08),
-        button("Back", "BACK", (96, 60), (-584, 320), [call("GotoMenu")], color=BUTTON_DIM, font=22),
-        button("PaintButton", "PAINT", (140, 60), (-520, BOTTOM_ROW_Y), [call("PaintButton")], color=BUTTON_DIM,
-               font=24),
-        button("TyresButton", "TYRES", (140, 60), (-370, BOTTOM_ROW_Y), [call("TyresButton")], color=BUTTON_DIM,
-               font=24),
-        button("StickersButton", "STICKERS", (140, 60), (-220, BOTTOM_ROW_Y), [call("StickersButton")],
-               color=BUTTON_DIM, font=22),
-        button("UnlockButton", "UNLOCK", (180, 60), (380, BOTTOM_ROW_Y), [call("UnlockAllCars")], color=BUTTON_DIM,
-               font=24),
+        button("Left", "", (100, 100), (80, 0), [call("LeftButton")], color=BUTTON_DIM, font=56, glyph="Left",
+               anchor=(0, 0.5)),
+        button("Right", "", (100, 100), (-80, 0), [call("RightButton")], color=BUTTON_DIM, font=56,
+               glyph="Right", anchor=(1, 0.5)),
+        pulsing(button("Select", "SELECT", (220, 80), (0, BOTTOM_ROW_Y), [call("SelectButton")], font=34,
+                       anchor=BOTTOM), 1.08),
+        button("Back", "", (96, 60), (56, -40), [call("GotoMenu")], color=BUTTON_DIM, font=22, glyph="Back",
+               anchor=(0, 1)),
+        button("PaintButton", "PAINT", (140, 60), (-485, BOTTOM_ROW_Y), [call("PaintButton")], color=BUTTON_DIM,
+               font=24, anchor=BOTTOM),
+        button("TyresButton", "TYRES", (140, 60), (-340, BOTTOM_ROW_Y), [call("TyresButton")], color=BUTTON_DIM,
+               font=24, anchor=BOTTOM),
+        button("StickersButton", "STICKERS", (140, 60), (-195, BOTTOM_ROW_Y), [call("StickersButton")],
+               color=BUTTON_DIM, font=22, anchor=BOTTOM),
+        button("UnlockButton", "UNLOCK", (180, 60), (360, BOTTOM_ROW_Y), [call("UnlockAllCars")], color=BUTTON_DIM,
+               anchor=BOTTOM,
+               font=24, children=[ui("Icon", [rect((30, 30), (-62, 3)), icon("Lock")])]),
     ]
     control_paths = [f"{content}/{c['name']}" for c in controls]
     # First under the controls, so that every button and panel takes its own presses; a drag
@@ -459,27 +478,27 @@ def garage_scene():
 
     canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
         ui("Content", [stretch()], [look_pad, paint_panel, tyres_panel, stickers_panel] + controls),
-        ui("CarLock", [rect((320, 110), (0, 60)), image([0, 0, 0, 0.55], raycast=False)],
+        ui("CarLock", [rect((320, 110), (0, 60)), skin_sprite("Panel", [1, 1, 1, 0.92], raycast=False)],
            [label("LOCKED", 44, (320, 60), at=(0, 14)),
             label("a new car opens every 24 hours", 18, (320, 30), name="Hint", at=(0, -30))], active=False),
-        ui("Ind", [rect((760, 64), (0, IND_Y)), image(PANEL, raycast=False)],
-           [ui("IndText", [rect((740, 56)), text("", 26)])], active=False),
-        ui("Congrats", [rect((620, 300)), image(PANEL), {"type": "PanelSwitch"}],
-           [label("CONGRATULATIONS!", 46, (600, 70), name="Title", at=(0, 80)),
+        ui("Ind", [rect((760, 64), (0, IND_Y), BOTTOM), skin_sprite("Pill", raycast=False), entrance("screen")],
+           [ui("IndText", [rect((740, 56)), caption("", 26)])], active=False),
+        ui("Congrats", [rect((620, 300)), skin_sprite("Panel"), entrance("panel"), {"type": "PanelSwitch"}],
+           [ui("Title", [rect((600, 70), (0, 80)), title("CONGRATULATIONS!", 40)]),
             label("A new car is open.", 28, (600, 40), name="Message", at=(0, 10)),
             button("Ok", "OK", (180, 70), (0, -90), [{"target": "/Canvas/Congrats", "component": "PanelSwitch",
                                                       "method": "Close"}], font=30)], active=False),
-        ui("AdIcon", [rect((90, 90), (590, 300)), image([0.35, 0.35, 0.4, 1], raycast=False),
+        ui("AdIcon", [rect((90, 90), (-50, -60), (1, 1)), image([0.35, 0.35, 0.4, 1], raycast=False),
                       {"type": "VarloIconAd", "fields": {"sceneIndex": GARAGE_PLACEMENT}}]),
-        ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1]),
+        ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1]), entrance("screen"),
                        {"type": "LoadingAd", "fields": {"sceneIndex": LOADING_PLACEMENT, "BigBannerPostion": "TopLeft"}}], [
-            label("LOADING", 40, (400, 60), at=(0, 40)),
+            ui("Label", [rect((400, 60), (0, 40)), title("LOADING", 40)]),
             ui("Dots", [rect((90, 60), (110, 40)), {"type": "LoadingDots"}],
                [ui(f"Dot{k}", [rect((30, 60), (-30 + 30 * k, 0)), text(".", 40)], active=k == 0) for k in range(3)]),
-            ui("Bar", [rect((700, 36), (0, -40)), image([0.2, 0.22, 0.28, 1], raycast=False)], [
-                ui("Inner", [stretch(), image(BUTTON, raycast=False, type="Filled", fillMethod="Horizontal",
+            ui("Bar", [rect((700, 36), (0, -40)), skin_sprite("Pill", raycast=False)], [
+                ui("Inner", [rect((686, 24)), image(tint(BUTTON), raycast=False, type="Filled", fillMethod="Horizontal",
                                               fillOrigin=0)])]),
-            ui("LoadText", [rect((200, 40), (0, -90)), text("0%", 28)]),
+            ui("LoadText", [rect((200, 40), (0, -90)), caption("0%", 28)]),
         ], active=False),
     ])
 

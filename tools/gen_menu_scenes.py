@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, described, publish  # noqa: E402
-from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -24,7 +24,7 @@ PANEL = [0.1, 0.13, 0.22, 0.96]
 BUTTON = [0.95, 0.6, 0.1, 1]
 BUTTON_DIM = [0.25, 0.45, 0.8, 1]
 ICON = [0.35, 0.35, 0.4, 1]
-LOCK = [0, 0, 0, 0.65]
+LOCK = [0.05, 0.07, 0.13, 0.9]
 STAR_GOLD = [1, 0.82, 0.2, 1]
 
 
@@ -40,8 +40,8 @@ def obj(name, components, children=None, active=True):
     return node
 
 
-def label(value, size, box):
-    return obj("Label", [rect(box), text(value, size)])
+def label(value, size, box, at=(0, 0)):
+    return obj("Label", [rect(box, at), caption(value, size)])
 
 
 def binding(target, component, method, arg=None):
@@ -51,10 +51,26 @@ def binding(target, component, method, arg=None):
     return entry
 
 
-def button(name, caption, size, at, clicks, color=BUTTON, extra=(), font=32, children=()):
-    components = [rect(size, at), image(color), {"type": "Button", "fields": {"onClick": clicks}}]
+def button(name, caption, size, at, clicks, color=BUTTON, extra=(), font=32, children=(), glyph=None,
+           anchor=(0.5, 0.5)):
+    """A skinned button: the sliced button sprite in the colour's tint, its state look, and its
+    caption; a glyph puts the skin's icon before the caption, or alone when there is none."""
+    components = [rect(size, at, anchor), sprite("Button", tint(color)), {"type": "Button", "fields": {"onClick": clicks}},
+                  look()]
     components.extend(extra)
-    return obj(name, components, [label(caption, font, size)] + list(children))
+    w, h = size
+    icons, shift = [], 0
+    if glyph:
+        side = round(min(h * 0.56, w * 0.56))
+        x = 0 if not caption else round(-w / 2 + h * 0.5)
+        icons = [obj("Icon", [rect((side, side), (x, 2)), icon(glyph)])]
+        shift = 0 if not caption else round(h * 0.28)
+    return obj(name, components, icons + [label(caption, font, (w - 2 * shift, h), (shift, 2))] + list(children))
+
+
+def close_button(at, clicks):
+    """The round close button in a panel's corner."""
+    return button("Close", "", (76, 76), at, clicks, color=ICON, glyph="Close")
 
 
 def canvas(children):
@@ -76,13 +92,13 @@ AD_TILE = [0.3, 0.32, 0.4, 1]
 GREEN = [0.18, 0.62, 0.33, 1]
 
 
-def icon_placeholders(parent_path, positions, size=84, scene_index=0):
+def icon_placeholders(parent_path, positions, size=84, scene_index=0, anchor=(0.5, 0.5)):
     """Ad icon placeholders at `positions`: tiles whose screen rectangle the ad layer fills with
     an icon ad."""
     icons = []
     for i, at in enumerate(positions):
         icons.append(obj(f"AdIcon{i + 1}", [
-            rect((size, size), at), image(AD_TILE, raycast=False),
+            rect((size, size), at, anchor), image(AD_TILE, raycast=False),
             {"type": "VarloIconAd", "fields": {"sceneIndex": scene_index}},
         ], [obj("Label", [rect((size, 30), (0, 0)), text("AD", 20, color=SUBTLE)])]))
     paths = [f"{parent_path}/AdIcon{i + 1}" for i in range(len(positions))]
@@ -93,22 +109,24 @@ def modal(name, window_size, children, extra=()):
     """A panel over the whole screen: a dark veil that takes the taps meant for the screen behind
     it, and a window in the middle. The window is the panel's first child, so the panel's own
     controls stay its direct children."""
-    window = obj("Window", [rect(window_size), image(PANEL[:3] + [1], raycast=False)])
-    return obj(name, [stretch(), image(VEIL)] + list(extra), [window] + children, active=False)
+    window = obj("Window", [rect(window_size), sprite("Panel", raycast=False)])
+    return obj(name, [stretch(), image(VEIL), entrance("modal")] + list(extra), [window] + children, active=False)
 
 
-def road(width=1280, y=-300):
-    """A strip of road with lane marks along the bottom of a screen."""
-    lanes = [obj(f"Lane{i + 1}", [rect((90, 10), (-560 + i * 224, 0)), image(LANE, raycast=False)])
+def road(y=60):
+    """A strip of road with lane marks along the bottom of a screen, as wide as the screen."""
+    lanes = [obj(f"Lane{i + 1}", [rect((90, 10), anchor=((i + 0.5) / 6, 0.5)), image(LANE, raycast=False)])
              for i in range(6)]
-    return obj("Road", [rect((width, 120), (0, y)), image(ROAD, raycast=False)], lanes)
+    strip = {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
+                                                 "sizeDelta": [0, 120], "anchoredPosition": [0, y]}}
+    return obj("Road", [strip, image(ROAD, raycast=False)], lanes)
 
 
-def car(name, at, body_color):
+def car(name, at, body_color, anchor=(0.5, 0.5)):
     """A small car drawn from blocks: body, cabin with a window, two wheels."""
     dark = [0.05, 0.05, 0.07, 1]
     glass = [0.55, 0.75, 0.9, 1]
-    return obj(name, [rect((220, 56), at), image(body_color, raycast=False)], [
+    return obj(name, [rect((220, 56), at, anchor), image(body_color, raycast=False)], [
         obj("Cabin", [rect((120, 44), (-6, 48)), image(body_color, raycast=False)], [
             obj("Window", [rect((96, 28), (0, 2)), image(glass, raycast=False)])]),
         obj("WheelBack", [rect((46, 46), (-66, -30)), image(dark, raycast=False)]),
@@ -128,50 +146,52 @@ def main_menu():
     privacy_panel = "/Canvas/PrivacyPanel"
 
     buttons = [
-        button("Play", "PLAY", (340, 116), (0, 50), call("Play"), font=54,
+        button("Play", "PLAY", (340, 116), (0, 50), call("Play"), font=54, glyph="Play",
                extra=[{"type": "ScaleBtnEffect", "fields": {"targetScale": [1.08, 1.08, 1]}}]),
-        button("Rate", "RATE US", (220, 76), (-375, -85), call("RateUs"), color=BUTTON_DIM, font=28),
-        button("MoreGames", "MORE GAMES", (220, 76), (-125, -85), call("MoreApps"), color=BUTTON_DIM, font=26),
+        button("Rate", "RATE US", (220, 76), (-375, -85), call("RateUs"), color=BUTTON_DIM, font=26, glyph="Rate"),
+        button("MoreGames", "MORE GAMES", (220, 76), (-125, -85), call("MoreApps"), color=BUTTON_DIM, font=22,
+               glyph="MoreGames"),
         button("MoreAppsButton", "MORE APPS", (220, 76), (125, -85), call("Moreapppanel"), color=BUTTON_DIM,
-               font=26),
+               font=22, glyph="Star"),
         button("Share", "SHARE", (220, 76), (375, -85), [binding(f"{root}/Share", "NativeShareScrript", "shareImage")],
-               color=BUTTON_DIM, font=28, extra=[{"type": "NativeShareScrript"}]),
+               color=BUTTON_DIM, font=26, extra=[{"type": "NativeShareScrript"}], glyph="Share"),
         button("Privacy", "PRIVACY", (220, 76), (-300, -185),
                [binding(privacy_panel, "PanelSwitch", "Open"), binding(menu, "MainMenu_OZ", "prvcy"),
                 binding("/Privacy", "PrivacyTextGetter", "onloadprivacycontent")],
-               color=BUTTON_DIM, font=28),
+               color=BUTTON_DIM, font=26, glyph="Lock"),
         button("RewardWheel", "SPIN & WIN", (260, 76), (0, -185),
-               [binding(f"{root}/RewardWheel", "SceneButton", "LoadScene")], color=GREEN, font=30,
+               [binding(f"{root}/RewardWheel", "SceneButton", "LoadScene")], color=GREEN, font=28, glyph="Wheel",
                extra=[{"type": "SceneButton", "fields": {"sceneName": "RewardWheel"}}]),
-        button("Quit", "QUIT", (220, 76), (300, -185), call("Exit"), color=BUTTON_DIM, font=28),
+        button("Quit", "QUIT", (220, 76), (300, -185), call("Exit"), color=ICON, font=26, glyph="Back"),
     ]
     icons, icon_paths = icon_placeholders("/Canvas/AdIcons", [(0, 200 - i * 95) for i in range(5)])
 
     exit_panel = modal("ExitPanel", (760, 400), [
-        obj("Message", [rect((680, 120), (0, 80)), text("Do you really want to quit?", 40)]),
-        button("Yes", "YES", (220, 90), (-150, -90), call("Yes"), color=BUTTON_DIM),
+        obj("Message", [rect((680, 120), (0, 80)), title("Do you really want to quit?", 36)]),
+        button("Yes", "YES", (220, 90), (-150, -90), call("Yes"), color=ICON),
         button("No", "NO", (220, 90), (150, -90), call("No")),
     ])
     more_apps = modal("MoreAppsPanel", (800, 440), [
-        obj("Message", [rect((700, 100), (0, 130)), text("More games from Zelvora Games", 38)]),
+        obj("Message", [rect((640, 100), (-20, 130)), title("More games from Zelvora Games", 34)]),
         obj("AdIcon", [rect((150, 150), (-230, -30)), image(AD_TILE, raycast=False),
                        {"type": "MoreAppsAdIcon", "fields": {"sceneIndex": 0}}],
-            [obj("Label", [rect((150, 40), (0, 0)), text("AD", 28, color=SUBTLE)])]),
-        button("MoreGamesButton", "SEE THEM ALL", (340, 90), (120, -30), [], extra=[{"type": "MoreGames"}], font=30),
-        button("Close", "X", (70, 70), (365, 185), call("crossMoreapppanel"), color=BUTTON_DIM),
+            [obj("Label", [rect((150, 40), (0, 0)), caption("AD", 26, color=SUBTLE)])]),
+        button("MoreGamesButton", "SEE THEM ALL", (340, 90), (120, -30), [], extra=[{"type": "MoreGames"}], font=28,
+               glyph="MoreGames"),
+        close_button((350, 170), call("crossMoreapppanel")),
     ])
     rate_us = modal("RateUsPanel", (760, 440), [
-        obj("Message", [rect((680, 100), (0, 130)), text("Enjoying Zelvora? Rate us!", 40)]),
+        obj("Message", [rect((600, 100), (-20, 130)), title("Enjoying Zelvora? Rate us!", 36)]),
         obj("Stars", [rect((500, 90), (0, 30)), text("\u2605\u2605\u2605\u2605\u2605", 64, color=GOLD)]),
-        button("RateNow", "RATE NOW", (360, 90), (0, -110), [], extra=[{"type": "RateUS"}], font=30),
-        button("Close", "X", (70, 70), (345, 185), call("crossRateuspanel"), color=BUTTON_DIM),
+        button("RateNow", "RATE NOW", (360, 90), (0, -110), [], extra=[{"type": "RateUS"}], font=30, glyph="Rate"),
+        close_button((330, 170), call("crossRateuspanel")),
     ])
     top = (0.5, 1)
     privacy = modal("PrivacyPanel", (1120, 640), [
         # Receives the splash picture when the panel opens (PrivacyTextGetter); hidden until then.
         obj("Splash", [rect((192, 108), (-430, 255)), {"type": "Image", "enabled": False,
                                                       "fields": {"color": WHITE, "raycastTarget": False}}]),
-        obj("Title", [rect((600, 70), (0, 265)), text("Privacy policy", 40)]),
+        obj("Title", [rect((600, 70), (0, 265)), title("Privacy policy", 38)]),
         obj("ScrollView", [
             rect((1060, 470), (0, -50)), image([1, 1, 1, 0.04]), {"type": "RectMask2D"},
             {"type": "ScrollRect", "fields": {"content": f"{privacy_panel}/ScrollView/Content",
@@ -182,9 +202,8 @@ def main_menu():
             obj("PrivacyText", [stretch(), text("The privacy policy could not be loaded. It is also on the game's "
                                                 "store page.", 22, alignment="UpperLeft")]),
         ])]),
-        button("Close", "X", (70, 70), (515, 275),
-               [binding(privacy_panel, "PanelSwitch", "Close"), binding(menu, "MainMenu_OZ", "prvcycross")],
-               color=BUTTON_DIM),
+        close_button((505, 265), [binding(privacy_panel, "PanelSwitch", "Close"),
+                                  binding(menu, "MainMenu_OZ", "prvcycross")]),
     ], extra=[{"type": "PanelSwitch"}, {"type": "PrivacyPolicyAd", "fields": {"sceneIndex": 0}}])
 
     controller = obj("MainMenu", [{"type": "MainMenu_OZ", "fields": {
@@ -207,11 +226,11 @@ def main_menu():
     ui = canvas([
         obj("Background", [stretch(), image(DARK, raycast=False)]),
         road(),
-        car("Car", (-480, -300), [0.85, 0.2, 0.18, 1]),
-        obj("Title", [rect((900, 130), (0, 255)), text("Zelvora", 84, color=GOLD)]),
-        obj("Subtitle", [rect((600, 40), (0, 185)), text("CAR PARKING", 28, color=SUBTLE)]),
+        car("Car", (-480, 60), [0.85, 0.2, 0.18, 1], anchor=(0.5, 0)),
+        obj("Title", [rect((900, 130), (0, 255)), title("Zelvora", 96, color=GOLD)]),
+        obj("Subtitle", [rect((600, 40), (0, 180)), caption("CAR PARKING", 28, color=SUBTLE)]),
         obj("MAINMNNU", [stretch()], buttons),
-        obj("AdIcons", [rect((100, 560), (580, 0))], icons),
+        obj("AdIcons", [rect((100, 560), (-60, 0), anchor=(1, 0.5))], icons),
         exit_panel, more_apps, rate_us, privacy,
     ])
     return {"scene": "MainMenuoz",
@@ -244,34 +263,39 @@ def level_selection():
     for n in range(1, LEVELS + 1):
         x = level_x(n)
         markers.append(obj(f"Pos{n}", [rect((10, 10), (x, 0), anchor=left)]))
-        lock = obj("Lock", [rect((200, 200)), image(LOCK, raycast=False)],
-                   [obj("Label", [rect((200, 50), (0, -62)), text("LOCKED", 26)])])
+        lock = obj("Lock", [rect((200, 200)), sprite("Button", LOCK, raycast=False)],
+                   [obj("Icon", [rect((64, 64), (0, 10)), icon("Lock")]),
+                    obj("Label", [rect((200, 50), (0, -58)), caption("LOCKED", 24)])])
         # The buttons start below the view and fly up to their markers.
         buttons.append(obj(f"Level{n}", [
-            rect((200, 200), (x, -600), anchor=left), image(BUTTON),
+            rect((200, 200), (x, -600), anchor=left), sprite("Button", tint(BUTTON)),
             {"type": "Button", "fields": {"onClick": [binding(controller_path, "LevelController_OZ", "OnClick", n)]}},
-        ], [obj("Caption", [rect((200, 40), (0, 62)), text("LEVEL", 24)]),
-            obj("Number", [rect((200, 110), (0, 0)), text(str(n), 80)]), lock,
+            look(),
+        ], [obj("Caption", [rect((200, 40), (0, 62)), caption("LEVEL", 24)]),
+            obj("Number", [rect((200, 110), (0, 0)), title(str(n), 80)]), lock,
             # Below the button: its best stars and time, or the stars a bonus level still needs.
-            obj("Record", [rect((240, 40), (0, -125)), text("", 26, color=STAR_GOLD)])]))
+            obj("Record", [rect((240, 40), (0, -125)), caption("", 26, color=STAR_GOLD)])]))
 
     pages = (LEVELS + PER_PAGE - 1) // PER_PAGE
     content = obj("Content", [rect((pages * PAGE_WIDTH, 460), anchor=left, pivot=left)], markers + buttons)
     scroll = obj("ScrollView", [
-        rect((PAGE_WIDTH, 400), (0, -10)), image([1, 1, 1, 0.06]), {"type": "RectMask2D"},
+        rect((PAGE_WIDTH, 400), (0, -10)), sprite("Panel", [1, 1, 1, 0.5]), {"type": "RectMask2D"},
         {"type": "ScrollRect", "fields": {"content": content_path, "horizontal": True, "vertical": False}},
     ], [content])
 
     # The two icons sit side by side in the top right corner, clear of the list below them.
-    icons, icon_paths = icon_placeholders(panel_path, [(580, 300), (480, 300)], size=80)
+    icons, icon_paths = icon_placeholders(panel_path, [(-60, -60), (-160, -60)], size=80, anchor=(1, 1))
     # The back button of each panel: the level panel hides while a level loads, and the player
     # can still go back from the loading panel.
-    back = lambda: button("Back", "BACK", (200, 80), (-520, 300),
-                          [binding(controller_path, "LevelController_OZ", "GotoMenu")], color=BUTTON_DIM)
+    back = lambda: button("Back", "BACK", (200, 80), (124, -60),
+                          [binding(controller_path, "LevelController_OZ", "GotoMenu")], color=BUTTON_DIM, font=28,
+                          glyph="Back", anchor=(0, 1))
     selection = obj("LevelSelection", [stretch()], [
-        obj("Title", [rect((700, 100), (0, 290)), text("SELECT LEVEL", 60)]),
+        obj("Title", [rect((700, 100), (0, -70), anchor=(0.5, 1)), title("SELECT LEVEL", 56)]),
         scroll,
-        obj("Hint", [rect((700, 40), (0, -240)), text("\u25C0  swipe for more levels  \u25B6", 26, color=SUBTLE)]),
+        obj("Hint", [rect((700, 40), (0, -240)), caption("swipe for more levels", 24, color=SUBTLE)], [
+            obj("Left", [rect((30, 30), (-170, 0)), icon("Left", SUBTLE)]),
+            obj("Right", [rect((30, 30), (170, 0)), icon("Right", SUBTLE)])]),
         back(),
     ] + icons)
 
@@ -279,17 +303,17 @@ def level_selection():
         obj(f"Dot{i + 1}", [rect((20, 20), (-40 + 40 * i, -12)), image(WHITE, raycast=False)], active=(i == 0))
         for i in range(3)])
     loading = obj("Loading", [
-        stretch(), image(DARK), {"type": "LoadingAd", "fields": {"sceneIndex": 0, "BigBannerPostion": "TopLeft"}},
+        stretch(), image(DARK), entrance("screen"), {"type": "LoadingAd", "fields": {"sceneIndex": 0, "BigBannerPostion": "TopLeft"}},
     ], [
-        obj("Title", [rect((500, 100), (-40, 60)), text("LOADING", 56)]),
+        obj("Title", [rect((500, 100), (-40, 60)), title("LOADING", 52)]),
         dots,
-        obj("Bar", [rect((800, 40), (0, -40)), image([0.2, 0.2, 0.25, 1], raycast=False)], [
-            obj("Inner", [stretch(), image(BUTTON, raycast=False, type="Filled", fillMethod="Horizontal",
+        obj("Bar", [rect((800, 40), (0, -40)), sprite("Pill", raycast=False)], [
+            obj("Inner", [rect((784, 26)), image(tint(BUTTON), raycast=False, type="Filled", fillMethod="Horizontal",
                                          fillOrigin=0, fillAmount=0)])]),
-        obj("Percent", [rect((300, 60), (0, -110)), text("0%", 40)]),
+        obj("Percent", [rect((300, 60), (0, -110)), caption("0%", 40)]),
         obj("Tip", [rect((1000, 50), (0, -200)),
-                    text("Tip: park slowly \u2014 the bar only fills while the car stands inside the bay.", 24,
-                         color=SUBTLE)]),
+                    caption("Tip: park slowly \u2014 the bar only fills while the car stands inside the bay.", 24,
+                            color=SUBTLE)]),
         road(),
         back(),
     ], active=False)

@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, publish  # noqa: E402
-from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 SCENES = ROOT / "assets" / "scenes"
@@ -42,6 +42,10 @@ TAG_NAMES = {"Coins": "Coins", "Diamonds": "1 diamond", "10": "10 diamonds", "Je
 
 FORTUNE_PRIZES = [1000, 100, 300, 700, 100, 200, 900, 100, 300, 500, 100, 200]
 GAME_X = 3.9
+# The row of spin buttons under the wheels, anchored to the bottom edge: on any screen it stands
+# clear above the ad banner strip (80 high).
+BOTTOM_ROW_Y = 135
+BOTTOM = (0.5, 0)
 WHEEL_Y = -0.3
 FORTUNE_X = -4.1
 
@@ -70,15 +74,27 @@ def binding(target, component, method, arg=None):
 
 def label(name, value, size, at, box, color=WHITE, alignment="MiddleCenter", anchor=(0.5, 0.5), active=True,
           extra=None):
-    return obj(name, [rect(box, at, anchor), text(value, size, color, alignment)] + (extra or []), active=active)
+    return obj(name, [rect(box, at, anchor), caption(value, size, color, alignment)] + (extra or []), active=active)
 
 
-def button(name, caption, at, size, color, clicks, font=30, anchor=(0.5, 0.5), interactable=True, extra=None):
-    comps = [rect(size, at, anchor), image(color),
-             {"type": "Button", "fields": {"interactable": interactable, "onClick": clicks}}]
+def heading(name, value, size, at, box, color=WHITE, anchor=(0.5, 0.5)):
+    return obj(name, [rect(box, at, anchor), title(value, size, color)])
+
+
+def button(name, label_text, at, size, color, clicks, font=30, anchor=(0.5, 0.5), interactable=True, extra=None,
+           glyph=None):
+    """A skinned button in the colour's tint, with its caption and, given a glyph, an icon before it."""
+    comps = [rect(size, at, anchor), sprite("Button", tint(color)),
+             {"type": "Button", "fields": {"interactable": interactable, "onClick": clicks}}, look()]
     if extra:
         comps += extra
-    return obj(name, comps, [label("Label", caption, font, (0, 0), size)])
+    w, h = size
+    kids, shift = [], 0
+    if glyph:
+        side = round(h * 0.56)
+        kids = [obj("Icon", [rect((side, side), (round(-w / 2 + h * 0.5), 3)), icon(glyph)])]
+        shift = round(h * 0.28)
+    return obj(name, comps, kids + [label("Label", label_text, font, (shift, 2), (w - 2 * shift, h))])
 
 
 def canvas(name, order, children, extra=None):
@@ -182,13 +198,13 @@ def sector_paths(game, disc, count):
 
 def game_canvas(game, title, subtitle, spin_target, spin_component, spin_method, children=None):
     items = [
-        label("Title", title, 32, (GAME_X * 72, 252), (560, 44), GOLD),
+        heading("Title", title, 30, (GAME_X * 72, 252), (560, 44), GOLD),
         label("Subtitle", subtitle, 19, (GAME_X * 72, 220), (600, 28), [0.85, 0.85, 1, 1]),
-        label("Turns", "", 18, (GAME_X * 72 + 250, -225), (160, 28), [0.85, 0.85, 1, 1]),
+        label("Turns", "", 18, (GAME_X * 72 + 250, BOTTOM_ROW_Y), (160, 28), [0.85, 0.85, 1, 1], anchor=BOTTOM),
     ]
     if spin_target:
-        items.append(button("SpinButton", "SPIN", (GAME_X * 72, -225), (220, 64), ORANGE,
-                            [binding(spin_target, spin_component, spin_method)], 34))
+        items.append(button("SpinButton", "SPIN", (GAME_X * 72, BOTTOM_ROW_Y), (220, 64), ORANGE,
+                            [binding(spin_target, spin_component, spin_method)], 34, glyph="Wheel", anchor=BOTTOM))
     items += children or []
     return canvas("UI", 0, items)
 
@@ -262,7 +278,8 @@ def treasure_game():
     paths = []
     for i in range(9):
         row, col = divmod(i, 3)
-        at = (GAME_X * 72 + (col - 1) * 150, 110 - row * 120)
+        # Clear of the screen's middle column of buttons.
+        at = (GAME_X * 72 + 20 + (col - 1) * 140, 110 - row * 120)
         base = "/MiniGames/%s/UI/Slots/Slot%d" % (game, i)
         paths.append(base)
         slots.append(obj("Slot%d" % i, [
@@ -304,21 +321,21 @@ def mini_games():
 
 # ---- the screen ------------------------------------------------------------------------
 
-def counter(name, caption, colour, x):
-    return obj(name, [rect((190, 56), (x, -40), (0.5, 1)), image(BAR, False)], [
-        obj("Icon", [rect((34, 34), (-70, 0)), image(colour, False)]),
+def counter(name, caption, glyph, x, anchor=(0.5, 1)):
+    return obj(name, [rect((190, 56), (x, -40), anchor), sprite("Pill", raycast=False)], [
+        obj("Icon", [rect((40, 40), (-68, 0)), icon(glyph)]),
         label("Caption", caption, 15, (20, 16), (130, 20), [0.8, 0.8, 0.95, 1], "MiddleLeft"),
         label("Amount", "0", 26, (20, -8), (130, 34), WHITE, "MiddleLeft", extra=[chime()]),
     ])
 
 
 def panel(name, title, body, buttons, extra=None, component=None, size=(620, 380)):
-    comps = [stretch(), image([0, 0, 0, 0.6])]
+    comps = [stretch(), image([0, 0, 0, 0.6]), entrance("modal")]
     comps.append({"type": "PanelSwitch"})
     if component:
         comps.append(component)
-    card = obj("Card", [rect(size), image(PANEL)], [
-        label("Title", title, 38, (0, size[1] / 2 - 45), (size[0] - 40, 54), GOLD),
+    card = obj("Card", [rect(size), sprite("Panel")], [
+        heading("Title", title, 34, (0, size[1] / 2 - 48), (size[0] - 40, 54), GOLD),
         label("Body", body, 22, (0, size[1] / 2 - 110), (size[0] - 60, 70), WHITE),
     ] + (extra or []) + buttons)
     return obj(name, comps, [card], active=False)
@@ -336,32 +353,40 @@ def free_turn_clicks():
 
 
 def turn_button():
-    at, size = (FORTUNE_X * 72, -225), (220, 64)
-    return obj("TurnButton", [rect(size, at), image(WHITE),
+    at, size = (FORTUNE_X * 72, BOTTOM_ROW_Y), (220, 64)
+    # A white button with an orange caption: the wheel's manager sets the button's own colour
+    # (half transparent while a turn cannot be paid).
+    ink = [0.85, 0.38, 0.05, 1]
+    return obj("TurnButton", [rect(size, at, BOTTOM), sprite("Button"),
                               {"type": "Button", "fields": {"onClick": [
-                                  binding("/FortuneWheel", "FortuneWheelManager", "TurnWheel")]}}],
-               [label("Label", "SPIN", 34, (0, 0), size, [0.75, 0.3, 0.05, 1])])
+                                  binding("/FortuneWheel", "FortuneWheelManager", "TurnWheel")]}}, look()],
+               [obj("Icon", [rect((36, 36), (-78, 3)), icon("Wheel", ink)]),
+                obj("Label", [rect(size, (18, 2)), title("SPIN", 34, ink)])])
 
 
 def main_canvas():
     ex = "/Canvas/ExchangePanel"
     ft = "/Canvas/FreeTurnPanel"
     children = [
-        obj("TopBar", [rect((1280, 80), (0, 0), (0.5, 1), (0.5, 1)), image([0.05, 0.03, 0.12, 0.9], False)]),
-        label("Title", "REWARD WHEEL", 38, (-10, -40), (400, 60), GOLD, anchor=(0.5, 1)),
-        counter("Coins", "COINS", [1.0, 0.78, 0.15, 1], -345),
-        counter("Diamonds", "DIAMONDS", [0.35, 0.85, 1.0, 1], 320),
-        counter("Gems", "GEMS", [0.85, 0.3, 0.8, 1], 530),
+        obj("TopBar", [{"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                                            "sizeDelta": [0, 80], "anchoredPosition": [0, 0]}},
+                       image([0.05, 0.03, 0.12, 0.9], False)]),
+        heading("Title", "REWARD WHEEL", 34, (-10, -40), (400, 60), GOLD, anchor=(0.5, 1)),
+        counter("Coins", "COINS", "Coin", -345),
+        counter("Diamonds", "DIAMONDS", "Diamond", -320, anchor=(1, 1)),
+        counter("Gems", "GEMS", "Gem", -110, anchor=(1, 1)),
         label("CoinsDelta", "", 30, (-555, -105), (150, 40), [1, 0.9, 0.3, 1], active=False, anchor=(0.5, 1)),
-        button("Back", "< MENU", (90, -40), (150, 56), BLUE, [binding("/Handling", "Handling", "swtichCancel", 1)],
-               24, anchor=(0, 1)),
-        label("FortuneTitle", "Fortune Wheel", 32, (FORTUNE_X * 72, 252), (560, 44), GOLD),
+        button("Back", "MENU", (90, -40), (150, 56), BLUE, [binding("/Handling", "Handling", "swtichCancel", 1)],
+               24, anchor=(0, 1), glyph="Back"),
+        heading("FortuneTitle", "Fortune Wheel", 30, (FORTUNE_X * 72, 252), (560, 44), GOLD),
         label("FortuneCost", "300 coins a turn  -  top prize 1000", 19, (FORTUNE_X * 72, 220), (560, 28), [0.85, 0.85, 1, 1]),
         turn_button(),
-        button("FreeTurnOpen", "FREE TURN", (-10, -85), (190, 56), BLUE, [binding(ft, "PanelSwitch", "Open")], 22),
-        button("ExchangeOpen", "EXCHANGE", (-10, -155), (190, 56), GREEN, [binding(ex, "PanelSwitch", "Open")], 22),
-        button("HowToPlay", "HOW TO PLAY", (-10, -225), (190, 56), GREY,
-               [binding("/Canvas/IntroPanel", "PanelSwitch", "Open")], 20),
+        button("FreeTurnOpen", "FREE TURN", (-10, BOTTOM_ROW_Y + 140), (190, 56), BLUE,
+               [binding(ft, "PanelSwitch", "Open")], 22, anchor=BOTTOM),
+        button("ExchangeOpen", "EXCHANGE", (-10, BOTTOM_ROW_Y + 70), (190, 56), GREEN,
+               [binding(ex, "PanelSwitch", "Open")], 22, anchor=BOTTOM),
+        button("HowToPlay", "HOW TO PLAY", (-10, BOTTOM_ROW_Y), (190, 56), GREY,
+               [binding("/Canvas/IntroPanel", "PanelSwitch", "Open")], 20, anchor=BOTTOM),
         obj("RewardedVideo", [rect((10, 10), (-600, -350)),
                               {"type": "RewardedVideo", "fields": {
                                   "ExchnageCoinsButton": ex + "/Card/ExchangeButton",
@@ -370,7 +395,8 @@ def main_canvas():
                         {"type": "Animator", "enabled": False}, text("", 22)]),
         panel("IntroPanel", "How to play",
               "Spin the fortune wheel for coins, or play the mini-game\nto win coins, diamonds and gems.", [
-                  button("Go", "GO", (0, -120), (200, 64), ORANGE, [binding("/Handling", "Handling", "on_go")], 30)]),
+                  button("Go", "GO", (0, -120), (200, 64), ORANGE, [binding("/Handling", "Handling", "on_go")], 30,
+                         glyph="Play")]),
         panel("NotEnoughCoinsPanel", "Not enough coins", "Exchange your diamonds and gems for coins.", [
             button("Exchange", "EXCHANGE", (-120, -120), (220, 64), GREEN,
                    [binding(ex, "PanelSwitch", "Open"), binding("/Canvas/NotEnoughCoinsPanel", "PanelSwitch", "Close")], 26),
@@ -383,7 +409,7 @@ def main_canvas():
         ]),
         panel("ExchangePanel", "Exchange", "50 coins for each diamond, 20 for each gem.\nWatch a video to unlock.", [
             button("WatchVideo", "WATCH VIDEO", (-200, -120), (200, 64), BLUE,
-                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 22),
+                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 20, glyph="Play"),
             button("ExchangeButton", "EXCHANGE", (0, -120), (180, 64), GREEN,
                    [binding(ex, "ExchangeCoins", "onExchange")], 24, interactable=False),
             close_button(ex, (200, -120)),
@@ -397,7 +423,7 @@ def main_canvas():
             "Diamonds": ex + "/Card/Diamonds", "Crystals": ex + "/Card/Crystals", "showed_text": ex + "/Card/Result"}}),
         panel("FreeTurnPanel", "Free turn", "Watch a video, then claim a fresh set of turns.", [
             button("WatchVideo", "WATCH VIDEO", (-200, -120), (200, 64), BLUE,
-                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 22),
+                   [binding("/Canvas/RewardedVideo", "RewardedVideo", "OnShowRewardedVideo")], 20, glyph="Play"),
             button("FreeTurnButton", "CLAIM", (0, -120), (180, 64), GREEN, free_turn_clicks(), 24, interactable=False),
             close_button(ft, (200, -120)),
         ], component={"type": "GetFreeTurn"}),

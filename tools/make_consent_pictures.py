@@ -5,7 +5,7 @@ file-name prefix: the two consent screens (box not ticked, box ticked) and the s
     tools/make_consent_pictures.py [--prefix Zelvora] [--out assets/streaming]
     tools/make_consent_pictures.py --check    # exit 1 when a picture differs from its output
 
-Needs python3-pil and fonts-dejavu-core (exit 77 without them). The output is the same on
+Needs python3-pil, fonts-comfortaa and fonts-lato (exit 77 without them). The output is the same on
 every run."""
 
 import io
@@ -22,13 +22,19 @@ except ImportError:
     sys.exit(MISSING_DEPENDENCY)
 
 WIDTH, HEIGHT = 1280, 720
-FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+FONT_DIR = "/usr/share/fonts/truetype"
+# The interface skin's fonts (tools/ui/skin.py): the display face for titles, the text face for
+# the rest, from fonts-comfortaa and fonts-lato.
+TITLE_FONT = "comfortaa/Comfortaa-Bold.ttf"
+TEXT_FONT = "lato/Lato-Regular.ttf"
+BOLD_FONT = "lato/Lato-Bold.ttf"
 TOOL = "tools/make_consent_pictures.py"
-BACKGROUND = (18, 32, 52)
-PANEL = (240, 243, 247)
-INK = (24, 30, 40)
-ACCENT = (255, 176, 32)
-GREEN = (46, 160, 67)
+BACKGROUND = (20, 31, 56)
+PANEL = (244, 247, 252)
+INK = (26, 36, 66)
+ACCENT = (255, 138, 31)
+GREEN = (47, 179, 107)
+RIM = (111, 143, 208)
 
 CONSENT_TEXT = [
     "We care about your privacy.",
@@ -56,22 +62,24 @@ def centred(draw, y, text, face, fill):
 def consent(ticked):
     picture = Image.new("RGB", (WIDTH, HEIGHT), BACKGROUND)
     draw = ImageDraw.Draw(picture)
-    draw.rounded_rectangle((140, 60, WIDTH - 140, HEIGHT - 60), radius=28, fill=PANEL)
-    centred(draw, 90, "Before you play", font("DejaVuSans-Bold.ttf", 48), INK)
-    body = font("DejaVuSans.ttf", 24)
+    draw.rounded_rectangle((140, 60, WIDTH - 140, HEIGHT - 60), radius=36, fill=PANEL, outline=RIM, width=4)
+    centred(draw, 90, "Before you play", font(TITLE_FONT, 48), INK)
+    body = font(TEXT_FONT, 25)
     for row, line in enumerate(CONSENT_TEXT):
         draw.text((200, 180 + row * 38), line, font=body, fill=INK)
     # The tick box and its label.
     box = (200, 430, 250, 480)
-    draw.rectangle(box, outline=INK, width=4, fill=(255, 255, 255))
+    draw.rounded_rectangle(box, radius=8, outline=INK, width=4, fill=(255, 255, 255))
     if ticked:
         draw.line((210, 455, 223, 470), fill=GREEN, width=8)
         draw.line((223, 470, 243, 438), fill=GREEN, width=8)
-    draw.text((270, 436), "I agree to the use of my data for ads", font=font("DejaVuSans.ttf", 28), fill=INK)
+    draw.text((270, 438), "I agree to the use of my data for ads", font=font(BOLD_FONT, 28), fill=INK)
     # The confirm button: live only once the box is ticked.
     button = (WIDTH / 2 - 170, 530, WIDTH / 2 + 170, 610)
-    draw.rounded_rectangle(button, radius=20, fill=GREEN if ticked else (170, 176, 186))
-    centred(draw, 548, "Confirm", font("DejaVuSans-Bold.ttf", 36), (255, 255, 255))
+    lip = (button[0], button[1] + 8, button[2], button[3] + 6)
+    draw.rounded_rectangle(lip, radius=24, fill=(196, 98, 12) if ticked else (140, 146, 158))
+    draw.rounded_rectangle(button, radius=24, fill=ACCENT if ticked else (176, 182, 194))
+    centred(draw, 550, "Confirm", font(BOLD_FONT, 36), (255, 255, 255))
     return picture
 
 
@@ -83,8 +91,8 @@ def splash():
         draw.rectangle((x, 430, x + 10, 600), fill=(230, 230, 230))
     draw.rectangle((340, 590, 950, 600), fill=(230, 230, 230))
     draw.rounded_rectangle((505, 470, 635, 570), radius=18, fill=ACCENT)
-    centred(draw, 200, "ZELVORA", font("DejaVuSans-Bold.ttf", 120), ACCENT)
-    centred(draw, 345, "Park it. Lift it. Drive the storm.", font("DejaVuSans.ttf", 36), (235, 240, 245))
+    centred(draw, 190, "Zelvora", font(TITLE_FONT, 132), ACCENT)
+    centred(draw, 345, "Park it. Lift it. Drive the storm.", font(TEXT_FONT, 38), (235, 240, 245))
     return picture
 
 
@@ -101,9 +109,11 @@ def main():
     args = parser.parse_args()
     if "/" in args.prefix or "\\" in args.prefix:
         parser.error("the prefix is joined to file names and may not hold a separator")
-    if not os.path.isfile(os.path.join(FONT_DIR, "DejaVuSans.ttf")):
-        print(f"make_consent_pictures: no DejaVu fonts in {FONT_DIR} (Debian: fonts-dejavu-core)", file=sys.stderr)
-        return MISSING_DEPENDENCY
+    for name in (TITLE_FONT, TEXT_FONT, BOLD_FONT):
+        if not os.path.isfile(os.path.join(FONT_DIR, name)):
+            print(f"make_consent_pictures: no {name} in {FONT_DIR} (Debian: fonts-comfortaa, fonts-lato)",
+                  file=sys.stderr)
+            return MISSING_DEPENDENCY
     pictures = {"ConsentS1.jpg": consent(False), "ConsentS2.jpg": consent(True), "UserSplash.jpg": splash()}
     files = {args.prefix + name: jpeg(picture) for name, picture in pictures.items()}
     return publish(TOOL, os.path.abspath(args.out), files, args.check)

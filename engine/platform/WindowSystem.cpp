@@ -11,15 +11,15 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Overlay.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/SelectableLook.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMousePointer = 0;
 constexpr int kFirstFingerPointer = 1;
-constexpr float kReferenceWidth = 1280;
-constexpr float kReferenceHeight = 720;
 constexpr float kAxisScale = 1.0f / 32767.0f;
 
 WindowSystem* vibrator = nullptr;
@@ -36,7 +36,8 @@ std::string ButtonName(Uint8 button) {
 Vec2 WindowSystem::ToCanvas(int windowWidth, int windowHeight, float x, float y) {
     float w = windowWidth > 0 ? static_cast<float>(windowWidth) : 1.0f;
     float h = windowHeight > 0 ? static_cast<float>(windowHeight) : 1.0f;
-    return {x * kReferenceWidth / w, (h - y) * kReferenceHeight / h};
+    const Vec2 screen = CanvasScaler::ScreenSize();
+    return {x * screen.x / w, (h - y) * screen.y / h};
 }
 
 WindowSystem::WindowSystem(int width, int height, bool fullscreen) {
@@ -161,12 +162,15 @@ void WindowSystem::WindowEvent(int kind) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SetApplicationFocus(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_LEAVE: SelectableLook::SetHoverPoint(std::nullopt); break;
         default: break;
     }
 }
 
 void WindowSystem::Input() {
     int width = 1, height = 1;
+    DrawableSize(width, height);
+    CanvasScaler::SetDrawableSize(width, height);
     SDL_GetWindowSize(window_, &width, &height);
     auto toCanvas = [&](float x, float y) { return ToCanvas(width, height, x, y); };
     SDL_Event event;
@@ -192,6 +196,10 @@ void WindowSystem::Input() {
                         toCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
                 break;
             case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                    SelectableLook::SetHoverPoint(
+                        toCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                }
                 if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
                 Pointer(static_cast<int>(PointerAction::Kind::Move), kMousePointer,
                         toCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));

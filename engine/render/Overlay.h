@@ -1,16 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
-// Something drawn above every canvas in canvas space: a filled rectangle, a label, or both.
-// An item with onClick takes a pointer press over it before the UI sees it.
+// Something drawn above every canvas in canvas space: a filled rectangle (or a sprite tinted
+// by `fill`, nine-sliced when it has a border), a label, or both. An item with onClick takes a
+// pointer press over it before the UI sees it.
 struct OverlayItem {
     UiRect rect;
     Color fill = Color::Clear();
@@ -18,6 +21,11 @@ struct OverlayItem {
     Color textColor = Color::White();
     int fontSize = 20;
     std::function<void()> onClick;
+    std::shared_ptr<Sprite> sprite;
+    Vec4 border{0, 0, 0, 0};  // sprite pixels: left, bottom, right, top
+    float borderScale = 1;
+    std::string font = "DejaVuSans";
+    int alignment = 4;  // a TextAnchor: middle centre
 };
 
 // The overlay drawn after the canvases: labels added during the frame, and the standing items

@@ -80,7 +80,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 UiFrame Canvas::RootFrame() const {
     UiFrame frame;
     frame.pivotPoint = ScreenSize() * 0.5f;
-    frame.size = referenceResolution;
+    frame.size = glm::max(referenceResolution + ScreenSize() - CanvasScaler::kReferenceScreen, Vec2{0, 0});
     frame.pivot = {0.5f, 0.5f};
     frame.scale = {1, 1};
     return frame;

@@ -5,14 +5,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-// The root of a UI tree. Every canvas shares one canvas space: the reference screen of
-// 1280x720 units, origin bottom-left, y up (the renderer maps window pixels onto it). A root
-// canvas's rect is its reference resolution centred on that screen; its own transform is
-// ignored. Canvases draw, and take hits, in sortingOrder, higher on top.
+// The root of a UI tree. Every canvas shares one canvas space: the screen in units of the
+// CanvasScaler (1280x720 on the reference screen), origin bottom-left, y up (the renderer maps
+// drawable pixels onto it). A root canvas's rect is its reference resolution centred on that
+// screen, grown by whatever the screen has beyond the 1280x720 reference, so a canvas keeps its
+// margins to the screen's edges on any screen; its own transform is ignored. Canvases draw,
+// and take hits, in sortingOrder, higher on top.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
@@ -24,8 +27,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Returns the size of the reference screen in canvas units.
-    static Vec2 ScreenSize() { return {1280, 720}; }
+    // Returns the size of the screen in canvas units.
+    static Vec2 ScreenSize() { return CanvasScaler::ScreenSize(); }
     // Returns the frame of this canvas when it is a root canvas.
     UiFrame RootFrame() const;
     // Returns the outermost canvas above or on `object`, or nullptr when it is not in one.

@@ -67,7 +67,7 @@ public:
     // Returns the frame that `object`'s localPosition is measured in: its parent's frame, or
     // the screen for a root object.
     static UiFrame ParentFrameOf(const GameObject& object);
-    // Returns the frame of the whole reference screen (1280x720, pivot in the middle).
+    // Returns the frame of the whole screen (Canvas::ScreenSize(), pivot in the middle).
     static UiFrame ScreenFrame();
     // Returns the frame of `object` given its parent's; `insideCanvas` says whether a parent
     // carries a Canvas and becomes true when `object` starts the root canvas.

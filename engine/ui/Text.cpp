@@ -7,7 +7,10 @@ void Text::Describe(TypeBuilder<Text>& t) {
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
-        .field("font", &Text::font);
+        .field("font", &Text::font)
+        .field("outlineColor", &Text::outlineColor)
+        .field("shadowColor", &Text::shadowColor)
+        .field("effectDistance", &Text::effectDistance);
 }
 
 }  // namespace engine

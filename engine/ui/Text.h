@@ -41,13 +41,20 @@ struct FieldCodec<TextAnchor> {
     }
 };
 
-// A label drawn in the element's rect with a font named by family ("DejaVuSans").
+// A label drawn in the element's rect with a font named by its file's name ("DejaVuSans",
+// "Comfortaa-Bold"), found among the system's fonts (DejaVu Sans when it is not there). An
+// outline or a drop shadow, each drawn when its colour is not clear, keeps a label readable
+// over the 3D world.
 class Text : public Graphic {
 public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     std::string font = "DejaVuSans";
+    Color outlineColor = Color::Clear();
+    Color shadowColor = Color::Clear();
+    // How far the outline reaches and the shadow falls, in canvas units.
+    float effectDistance = 1.5f;
 
     static void Describe(TypeBuilder<Text>& t);
 };

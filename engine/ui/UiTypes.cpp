@@ -9,8 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SelectableLook.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTransition.h"
 
 namespace engine {
 
@@ -27,6 +29,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Slider>("Slider");
     registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<SelectableLook>("SelectableLook");
+    registry.Register<UiTransition>("UiTransition");
 }
 
 }  // namespace engine

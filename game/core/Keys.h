@@ -60,6 +60,9 @@ inline constexpr std::string_view kDiamonds = "Diamonds";
 inline constexpr std::string_view kGems = "Gems";
 inline constexpr std::string_view kFirstTime = "first_time";
 
+// Display settings.
+inline constexpr std::string_view kUiScale = "UiScale";  // percent, 75 to 150, 100 when missing
+
 }  // namespace game::keys
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/WebAddress.h"
+#include "engine/ui/CanvasScaler.h"
 #include "sdk/ads/AdsClock.h"
 
 namespace sdk {
@@ -221,6 +222,11 @@ void Ads::ShowRewarded(int placement) {
     state.screen.rewarded = placement;
     state.rewardedLeft = kRewardedSeconds;
     Notify("onRewardedVideoAdShown");
+}
+
+engine::UiRect Ads::BannerRect() {
+    const engine::Vec2 screen = engine::CanvasScaler::ScreenSize();
+    return {(screen.x - kBannerRect.width) * 0.5f, 0, kBannerRect.width, kBannerRect.height};
 }
 
 std::string Ads::RateUsAddress() {

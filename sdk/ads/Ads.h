@@ -48,9 +48,11 @@ public:
         std::vector<IconAd> icons;
     };
 
-    // Where the banner strip sits in canvas space (1280x720, origin bottom-left): the middle
-    // of the bottom edge. Screens keep their controls out of it.
+    // Where the banner strip sits in canvas space on the 1280x720 reference screen (origin
+    // bottom-left): the middle of the bottom edge. Screens keep their controls out of it.
     static constexpr engine::UiRect kBannerRect{320, 0, 640, 80};
+    // The banner strip on the current screen: kBannerRect's size, in the middle of the bottom edge.
+    static engine::UiRect BannerRect();
 
     // How long an interstitial stays up unless closed, in unscaled seconds.
     static constexpr double kInterstitialSeconds = 5.0;

@@ -56,6 +56,7 @@ const GeneratorCase kCases[] = {
      "assets/streaming/ZelvoraConsentS1.jpg"},
     {"Model", "tools/models/make_models.py", "assets/models/cars/Saloon.glb", Spoil::FlipByte,
      "assets/models/cars/Hatchback.glb"},
+    {"UiSprite", "tools/ui/make_ui_art.py", "assets/ui/icons/Pause.png", Spoil::FlipByte, "assets/ui/Panel.png"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
 };

@@ -20,7 +20,9 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
-from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+from scenekit import image, rect, stretch  # noqa: E402
+from nodes import comp, obj, r3  # noqa: E402
+from hud import hud  # noqa: E402
 from driving import CAR_BODY, TRUCK_HANDLING  # noqa: E402
 import vehicles  # noqa: E402  the vehicles' looks, from their models
 from vehicles import traffic_body, truck_body  # noqa: E402
@@ -45,10 +47,6 @@ INFLUENCE = 60.0          # metres around a feature that its embankment or cutti
 
 
 # ---- small maths -------------------------------------------------------------------------------
-
-def r3(v):
-    return [round(float(c), 3) for c in v]
-
 
 def yaw_rotate(x, z, yaw):
     """Turns a local (x, z) by a yaw in degrees, as the engine's Euler (0, yaw, 0) does."""
@@ -367,36 +365,6 @@ def check_world(world):
     return faults
 
 
-# ---- scene building blocks ----------------------------------------------------------------------
-
-def obj(name, components=(), children=(), active=True, position=None, euler=None, scale=None, tag=None):
-    node = {"name": name}
-    if tag:
-        node["tag"] = tag
-    if not active:
-        node["active"] = False
-    if position is not None:
-        node["position"] = r3(position)
-    if euler is not None:
-        node["euler"] = r3(euler)
-    if scale is not None:
-        node["scale"] = r3(scale)
-    if components:
-        node["components"] = list(components)
-    if children:
-        node["children"] = list(children)
-    return node
-
-
-def comp(kind, enabled=True, **fields):
-    c = {"type": kind}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
 def material(color, shader=None, **extra):
     m = {"color": [round(c, 3) for c in color]}
     if shader:
@@ -421,31 +389,6 @@ def box_collider(name, position, size, euler=None, tag=None, trigger=False, acti
     if trigger:
         fields["isTrigger"] = True
     return obj(name, [comp("BoxCollider", **fields)] + list(extra), position=position, euler=euler, tag=tag, active=active)
-
-
-# ---- UI building blocks -------------------------------------------------------------------------
-
-def label(value, size, box, name="Label", color=WHITE, at=(0, 0)):
-    return obj(name, [rect(box, at), text(value, size, color)])
-
-
-def call(method, target="/GamePlay", component="PG03GamePlay", arg=None):
-    entry = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        entry["arg"] = arg
-    return entry
-
-
-def button(name, caption, size, at, clicks, color, anchor=(0.5, 0.5), font=30, extra=(), children=(), active=True):
-    comps = [rect(size, at, anchor), image(color), comp("Button", onClick=clicks)] + list(extra)
-    return obj(name, comps, [label(caption, font, size)] + list(children), active=active)
-
-
-def noise(path):
-    # The two highlight objects a held control shows (a glow behind it and a ring around it).
-    return [obj("Glow", [rect((150, 150)), image([1, 1, 1, 0.25], raycast=False)], active=False),
-            obj("Ring", [rect((170, 170)), image([1, 0.9, 0.3, 0.35], raycast=False)], active=False)], \
-        [f"{path}/Glow", f"{path}/Ring"]
 
 
 # ---- prefabs ------------------------------------------------------------------------------------
@@ -585,14 +528,6 @@ def tyre_sounds():
         obj("Squeal", [comp("AudioSource", clip=f"{EFFECTS}/Squeal.wav", loop=True, playOnAwake=False, volume=0)]),
         obj("Rumble", [comp("AudioSource", clip=f"{EFFECTS}/Rumble.wav", loop=True, playOnAwake=False, volume=0)])])
 
-
-def jingle(clip, through_pause):
-    """A result panel's jingle, played as the panel opens; a loss pauses audio, so its jingle
-    plays through the pause."""
-    fields = {"clip": f"{EFFECTS}/{clip}", "volume": 0.8}
-    if through_pause:
-        fields["ignoreListenerPause"] = True
-    return comp("AudioSource", **fields)
 
 
 def player_car(number):
@@ -1022,130 +957,6 @@ def props(world, ground, heights, frame):
         buildings.append(shape(f"Building{i + 1}", "Box", palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
                                scale=[w, h + 2, d], euler=[0, round(rng.uniform(0, 90), 1), 0], collider=True, static=True))
     return [obj("Trees", children=trees), obj("Buildings", children=buildings)]
-
-
-# ---- the on-screen layer ------------------------------------------------------------------------
-
-PANEL = [0.07, 0.1, 0.18, 0.94]
-ORANGE = [0.95, 0.6, 0.1, 1]
-BLUE = [0.25, 0.45, 0.8, 1]
-CONTROL = [1, 1, 1, 0.55]
-
-
-def panel(name, title, buttons, ads, extra_children=(), size=(720, 460), sound=()):
-    big, smart = ads
-    return obj(name, [rect(size), image(PANEL),
-                      comp("PanelAds", BigBannerPostion="TopRight", bigBannerIndex=big, smartBannerIndex=smart)]
-               + list(sound),
-               [label(title, 52, (680, 90), "Title", at=(0, 150))] + list(extra_children) + buttons, active=False)
-
-
-STAR_GOLD = [1, 0.82, 0.2, 1]
-
-
-def result(panel_name, stars_y):
-    """The win breakdown of a result panel: the stars earned, then the time taken and the
-    contacts side by side, filled by its ResultPanel when the panel opens."""
-    path = f"/Canvas/{panel_name}/Result"
-    return obj("Result", [rect((680, 220)), comp("ResultPanel", stars=f"{path}/Stars", timeTaken=f"{path}/TimeTaken",
-                                                   contacts=f"{path}/Contacts")], [
-        obj("Stars", [rect((680, 80), (0, stars_y)), text("", 64, STAR_GOLD)]),
-        label("", 30, (320, 50), "TimeTaken", at=(-170, -40)),
-        label("", 30, (320, 50), "Contacts", at=(170, -40))])
-
-
-def parking_sensor():
-    """The parking sensors' read-out at the top of the screen, with their steady tone."""
-    return obj("ParkingSensor", [rect((320, 60), (0, -150), (0.5, 1)), text("", 38, [1, 0.85, 0.2, 1]),
-                                 comp("AudioSource", clip=f"{EFFECTS}/SensorTone.wav", loop=True, playOnAwake=False,
-                                      volume=0.6),
-                                 comp("ParkingSensor", beepClip=f"{EFFECTS}/SensorBeep.wav")])
-
-
-def driving_control(name, caption, at, anchor, size=(150, 150)):
-    path = f"/Canvas/ControlBt/{name}"
-    glow, paths = noise(path)
-    return obj(name, [rect(size, at, anchor), image(CONTROL), comp("Button"),
-                      comp("TouchInputControl", pressState=True, noise=paths)],
-               glow + [label(caption, 34, size, color=[0.1, 0.1, 0.12, 1])])
-
-
-# The steering buttons and the brake reach in towards the middle of the bottom edge, where the ad
-# banner strip (80 high) sits: they stand clear above it.
-PEDAL_ROW_Y = 160
-
-
-def hud(world):
-    ads = world["ads"]
-    panels = ads["panels"]
-    home = lambda at: button("Home", "MENU", (200, 80), at, [call("GotoMenu")], BLUE)
-    replay = lambda at: button("Replay", "REPLAY", (200, 80), at, [call("Replay")], ORANGE)
-    slider_glow, slider_noise = noise("/Canvas/LifterSlider")
-    controls = obj("ControlBt", [stretch()], [
-        driving_control("Gas", "GAS", (-110, 130), (1, 0)),
-        driving_control("Brake", "BRAKE", (-290, PEDAL_ROW_Y), (1, 0), (140, 140)),
-        driving_control("Right", ">", (290, PEDAL_ROW_Y), (0, 0), (140, 140)),
-        driving_control("Left", "<", (110, PEDAL_ROW_Y), (0, 0), (140, 140)),
-        button("ChangeCameraButton", "CAM", (100, 100), (-70, -200), [], BLUE, (1, 1),
-               extra=[comp("CameraChangeControl")]),
-        button("Respawn", "RESET", (110, 70), (-70, -300), [call("Respawn")], BLUE, (1, 1), font=24)])
-    controls["scale"] = [0, 0, 0]  # hidden until the level's mode shows it
-    story = lambda name, method: obj(name, [rect((900, 420)), image(PANEL)], [
-        label("MISSION", 48, (860, 80), "Title", at=(0, 160)),
-        obj("Text", [rect((820, 200), (0, 20)), text("", 30, alignment="UpperLeft"),
-                     comp("TextReading", thisText=f"/Canvas/{name}/Text")]),
-        button("Start", "START", (260, 90), (0, -150), [call(method)], ORANGE, font=40)], active=False)
-    bar = obj("ParkingBar", [rect((420, 46), (0, -140), (0.5, 1)), image([0, 0, 0, 0.6], raycast=False),
-                             comp("ParkingBar", speed=world.get("parkingSpeed", 0.5), inner="/Canvas/ParkingBar/Frame/Fill")], [
-        obj("Frame", [rect((400, 30))], [
-            obj("Fill", [rect((400, 30), (-200, 0), pivot=(0, 0.5)), image([0.25, 0.95, 0.35, 1], raycast=False)],
-                position=None, scale=[0, 1, 1])]),
-        label("PARKING", 24, (400, 30))], active=False)
-    return obj("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=0)], [
-        obj("Map", [rect((230, 230), (20, -20), (0, 1), (0, 1)), comp("CameraView", camera="/Cameras/MapCamera"),
-                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140)],
-            [obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
-        controls,
-        button("CarSwitchButton", "DRIVE", (180, 90), (-140, 60), [call("ChangeControllesToCar")], ORANGE, (1, 0.5)) |
-        {"scale": [0, 0, 0]},
-        obj("LifterSlider", [rect((90, 360), (-110, 0), (1, 0.5)), image([0, 0, 0, 0.45]),
-                             comp("Slider", direction="BottomToTop", value=0.5, handleRect="/Canvas/LifterSlider/Handle",
-                                  onValueChanged=[call("LifterController")]),
-                             comp("TouchInputControl", noise=slider_noise), comp("PointerDownCheck", pressState=True)],
-            slider_glow + [obj("Handle", [rect((110, 70)), image([0.3, 0.95, 0.4, 1], raycast=False)])], active=False),
-        obj("HeliUI", [rect((300, 120), (0, 90), (0.5, 0)), image([0, 0, 0, 0.3])],
-            [label("HELICOPTER", 28, (300, 60))], active=False),
-        obj("Caminfo", [rect((560, 60), (0, 150), (0.5, 0))], [label("Drag the screen to look around", 26, (560, 60))],
-            active=False),
-        bar,
-        obj("Timebg", [rect((200, 64), (0, -20), (0.5, 1), (0.5, 1)), image([0, 0, 0, 0.55], raycast=False),
-                       comp("Timer", timerText="/Canvas/Timebg/Time")],
-            [obj("Time", [rect((200, 64)), text("0:0", 40)])], active=False),
-        button("Pause", "II", (90, 90), (-70, -70), [call("Pause")], BLUE, (1, 1), font=40, active=False),
-        story("StoryPanel", "StartLevel"),
-        story("StoryPanel1", "StartLevel1"),
-        panel("PausePanel", "PAUSED", [button("Resume", "RESUME", (220, 80), (-240, -120), [call("Resume")], ORANGE),
-                                       replay((0, -120)), home((240, -120))], panels["PausePanel"]),
-        panel("GameOverPanel", "CRASHED", [replay((-240, -120)),
-                                           button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE),
-                                           home((240, -120))], panels["GameOverPanel"],
-              sound=[jingle("Lose.wav", True)]),
-        panel("TimeOverPanel", "TIME UP", [replay((-130, -120)), home((130, -120))], panels["TimeOverPanel"],
-              sound=[jingle("Lose.wav", True)]),
-        panel("LevelCompletePanel", "", [button("Next", "NEXT", (200, 80), (-240, -120), [call("NextLevel")], ORANGE),
-                                         replay((0, -120)), home((240, -120))], panels["LevelCompletePanel"],
-              [label("LEVEL COMPLETE", 50, (680, 90), "Complete", at=(0, 40)),
-               obj("Well", [rect((680, 90), (0, 40))], [label("WELL DONE", 50, (680, 90))], active=False),
-               result("LevelCompletePanel", 135)],
-              sound=[jingle("Win.wav", False)]),
-        panel("GameCompletePanel", "ALL LEVELS DONE", [button("Next", "NEXT", (200, 80), (-130, -120), [call("NextLevel")], ORANGE),
-                                                       home((130, -120))], panels["GameCompletePanel"],
-              [result("GameCompletePanel", 40)], sound=[jingle("Win.wav", False)]),
-        obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
-                       comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
-        parking_sensor(),
-        obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
-
 
 # ---- the whole scene ----------------------------------------------------------------------------
 

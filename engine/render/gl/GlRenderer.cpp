@@ -29,6 +29,7 @@
 #include "engine/render/gl/GlDriverClock.h"
 #include "engine/render/gl/GlRendererParts.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine {
 
@@ -431,7 +432,9 @@ void GlRenderer::DrawFrame(int width, int height) {
     boundLook_ = nullptr;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    canvasToPixels_ = {static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f};
+    CanvasScaler::SetDrawableSize(width, height);
+    const Vec2 screen = CanvasScaler::ScreenSize();
+    canvasToPixels_ = {static_cast<float>(width) / screen.x, static_cast<float>(height) / screen.y};
     Target& frame = TargetFor(nullptr, width, height);
 
     drawList_.Gather(DefaultMaterial(), batching_);

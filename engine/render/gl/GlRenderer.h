@@ -29,6 +29,13 @@ struct FrameStats {
     long long triangles = 0;
 };
 
+// A label's outline and drop shadow (clear colours: none), `distance` canvas units out.
+struct UiTextEffects {
+    Color outline = Color::Clear();
+    Color shadow = Color::Clear();
+    float distance = 0;
+};
+
 // The OpenGL back end of the renderer. Needs a current GL 3.3 core or GLES 3 context; the
 // shaders keep to the GLSL ES 3.00 subset so either works. Draws a frame into its own
 // framebuffer: the screen camera's view of the world (sky, sun light with one shadow map,
@@ -92,7 +99,7 @@ private:
     // Draws the UI quads gathered so far (one draw per run of the same texture and clip).
     void FlushUi();
     void DrawText(const std::string& text, const std::string& font, int fontSize, int alignment, const UiRect& rect,
-                  Color color, float scaleY, int width, int height);
+                  Color color, float scaleY, int width, int height, const UiTextEffects& effects = UiTextEffects());
 
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
@@ -151,6 +158,8 @@ private:
     std::vector<float> uiPending_;
     unsigned uiPendingTexture_ = 0;
     UiRect uiClip_;
+    // The state tint and entrance alpha of the control or panel being drawn, for its subtree.
+    Color uiTint_ = Color::White();
 };
 
 }  // namespace engine

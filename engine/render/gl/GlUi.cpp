@@ -7,27 +7,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/FontFiles.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/gl/GlDriverClock.h"
 #include "engine/render/gl/GlRendererParts.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/SelectableLook.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTransition.h"
 
 namespace engine {
 namespace {
 
 constexpr int kTextKeepFrames = 120;
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -39,7 +42,28 @@ bool SameRect(const UiRect& a, const UiRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-const UiRect kScreen{0, 0, 1280, 720};
+UiRect ScreenRect() {
+    const Vec2 screen = Canvas::ScreenSize();
+    return {0, 0, screen.x, screen.y};
+}
+
+Mat4 CanvasProjection() {
+    const Vec2 screen = Canvas::ScreenSize();
+    return glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+}
+
+Color Tinted(Color c, Color tint) {
+    return {std::clamp(c.r * tint.r, 0.0f, 1.0f), std::clamp(c.g * tint.g, 0.0f, 1.0f),
+            std::clamp(c.b * tint.b, 0.0f, 1.0f), std::clamp(c.a * tint.a, 0.0f, 1.0f)};
+}
+
+// Scales a frame, and so everything drawn under it, about the middle of its rect.
+void ScaleAboutCentre(UiFrame& frame, float factor) {
+    if (factor == 1) return;
+    Vec2 before = frame.Rect().Center();
+    frame.scale *= factor;
+    frame.pivotPoint += before - frame.Rect().Center();
+}
 
 // Where a radial fill sweeps from: the centre (in 0..1 of the rect) and the start angle.
 void RadialStart(FillMethod method, int origin, Vec2& center, float& startDegrees, float& sweepDegrees) {
@@ -97,12 +121,7 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(const std::string& family, int pixelSize) {
     auto key = std::make_pair(family, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    // Only names of the font folder's files are taken, so a scene cannot point elsewhere.
-    std::string file = family.find('/') == std::string::npos && family.find("..") == std::string::npos
-                           ? std::string(kFontFolder) + family + ".ttf"
-                           : std::string();
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error)) file = std::string(kFontFolder) + "DejaVuSans.ttf";
+    const std::string file = FontFiles::Resolve(family);
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) Log::Error("cannot open the font " + file + ": " + TTF_GetError());
     fonts_[key] = font;
@@ -194,7 +213,7 @@ void GlRenderer::UiTriangles(const std::vector<float>& vertices, unsigned textur
 }
 
 void GlRenderer::SetScissor(const UiRect& clip, int, int) {
-    if (SameRect(clip, kScreen)) {
+    if (SameRect(clip, ScreenRect())) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -224,7 +243,7 @@ void GlRenderer::DrawCanvases(int width, int height) {
 
     Program& p = programs_->color;
     UseProgram(p.id);
-    Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
+    Mat4 projection = CanvasProjection();
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(p["uTex"], 0);
     glUniform1i(p["uRound"], 0);
@@ -234,10 +253,12 @@ void GlRenderer::DrawCanvases(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiPending_.clear();
     uiPendingTexture_ = whiteTexture_;
-    uiClip_ = kScreen;
+    uiTint_ = Color::White();
+    const UiRect screen = ScreenRect();
+    uiClip_ = screen;
     for (const Canvas* root : roots) {
         const GameObject& object = root->gameObject();
-        DrawUiTree(object, RectTransform::ParentFrameOf(object), false, kScreen, width, height);
+        DrawUiTree(object, RectTransform::ParentFrameOf(object), false, screen, width, height);
     }
     FlushUi();
     text_->EndFrame();
@@ -247,6 +268,20 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
                             int width, int height) {
     if (!object.activeInHierarchy()) return;
     UiFrame frame = RectTransform::StepFrame(parentFrame, object, insideCanvas);
+    // States and entrances change only the drawing: hits keep the authored layout.
+    const Color parentTint = uiTint_;
+    if (const auto* transition = object.GetComponent<UiTransition>(); transition && transition->enabled()) {
+        frame.pivotPoint += transition->Offset() * parentFrame.scale;
+        ScaleAboutCentre(frame, transition->Scale());
+        uiTint_.a *= transition->Alpha();
+    }
+    if (const auto* control = object.GetComponent<Selectable>(); control && control->enabled()) {
+        const auto* look = object.GetComponent<SelectableLook>();
+        if (look || dynamic_cast<const Button*>(control)) {
+            ScaleAboutCentre(frame, SelectableLook::ScaleOf(*control, look));
+            uiTint_ = Tinted(uiTint_, SelectableLook::TintOf(*control, look));
+        }
+    }
     UiRect rect = frame.Rect();
     auto* mask = object.GetComponent<RectMask2D>();
     if (mask && mask->enabled()) clip = Intersect(clip, rect);
@@ -260,7 +295,7 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
         for (const auto& component : object.components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (!graphic || !graphic->enabled()) continue;
-            Color color = graphic->EffectiveColor();
+            Color color = Tinted(graphic->EffectiveColor(), uiTint_);
             if (color.a <= 0) continue;
             useClip();
             if (auto* image = dynamic_cast<Image*>(graphic)) {
@@ -279,7 +314,14 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
                     }
                 }
                 float amount = image->fillAmount();
-                if (image->type != ImageType::Filled || amount >= 1) {
+                if (image->type == ImageType::Sliced && image->sprite) {
+                    Vec2 spriteSize{static_cast<float>(image->sprite->width()),
+                                    static_cast<float>(image->sprite->height())};
+                    for (const ImageSlice& slice : Image::Slices(r, spriteSize, image->border, image->borderScale)) {
+                        UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, color,
+                               texture);
+                    }
+                } else if (image->type != ImageType::Filled || amount >= 1) {
                     UiQuad(r, {0, 1}, {1, 0}, color, texture);
                 } else if (amount <= 0) {
                     // nothing shows
@@ -325,8 +367,11 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
                     }
                 }
             } else if (auto* label = dynamic_cast<Text*>(graphic)) {
+                UiTextEffects effects{Tinted(label->outlineColor, {1, 1, 1, color.a}),
+                                      Tinted(label->shadowColor, {1, 1, 1, color.a}),
+                                      label->effectDistance * std::abs(frame.scale.y)};
                 DrawText(label->text, label->font, label->fontSize, static_cast<int>(label->alignment), rect, color,
-                         frame.scale.y, width, height);
+                         frame.scale.y, width, height, effects);
             } else if (auto* view = dynamic_cast<CameraView*>(graphic)) {
                 Camera* camera = view->camera.Get();
                 auto it = camera ? targets_.find(camera) : targets_.end();
@@ -335,10 +380,11 @@ void GlRenderer::DrawUiTree(const GameObject& object, const UiFrame& parentFrame
         }
     }
     for (const auto& child : object.children()) DrawUiTree(*child, frame, insideCanvas, clip, width, height);
+    uiTint_ = parentTint;
 }
 
 void GlRenderer::DrawText(const std::string& text, const std::string& font, int fontSize, int alignment,
-                          const UiRect& rect, Color color, float scaleY, int, int) {
+                          const UiRect& rect, Color color, float scaleY, int, int, const UiTextEffects& effects) {
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * std::abs(scaleY) * canvasToPixels_.y));
     int wrap = static_cast<int>(std::max(0.0f, rect.width * canvasToPixels_.x));
     int horizontal = ((alignment % 3) + 3) % 3;
@@ -354,6 +400,16 @@ void GlRenderer::DrawText(const std::string& text, const std::string& font, int 
     // Whole pixels keep the glyphs sharp.
     x = std::round(x * canvasToPixels_.x) / canvasToPixels_.x;
     y = std::round(y * canvasToPixels_.y) / canvasToPixels_.y;
+    // The shadow and the outline are the label's own texture drawn first, offset and tinted:
+    // the same texture, so they join the label's draw.
+    const float d = effects.distance;
+    if (effects.shadow.a > 0 && d > 0) UiQuad({x + d, y - d, w, h}, {0, 1}, {1, 0}, effects.shadow, entry->texture);
+    if (effects.outline.a > 0 && d > 0) {
+        static const Vec2 kAround[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                        {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (Vec2 step : kAround)
+            UiQuad({x + step.x * d, y + step.y * d, w, h}, {0, 1}, {1, 0}, effects.outline, entry->texture);
+    }
     UiQuad({x, y, w, h}, {0, 1}, {1, 0}, color, entry->texture);
 }
 
@@ -362,18 +418,30 @@ void GlRenderer::DrawOverlay(int width, int height) {
     if (items.empty()) return;
     Program& p = programs_->color;
     UseProgram(p.id);
-    Mat4 projection = glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
+    Mat4 projection = CanvasProjection();
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(p["uRound"], 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    uiClip_ = kScreen;
+    uiClip_ = ScreenRect();
     uiPendingTexture_ = whiteTexture_;
     for (const OverlayItem& item : items) {
-        if (item.fill.a > 0) UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, whiteTexture_);
+        if (item.fill.a > 0 && item.sprite) {
+            unsigned texture = TextureForFile(item.sprite->path());
+            Vec2 size{static_cast<float>(item.sprite->width()), static_cast<float>(item.sprite->height())};
+            if (item.border == Vec4{0, 0, 0, 0}) {
+                UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, texture);
+            } else {
+                for (const ImageSlice& slice : Image::Slices(item.rect, size, item.border, item.borderScale)) {
+                    UiQuad(slice.rect, {slice.uv0.x, 1 - slice.uv0.y}, {slice.uv1.x, 1 - slice.uv1.y}, item.fill,
+                           texture);
+                }
+            }
+        } else if (item.fill.a > 0) {
+            UiQuad(item.rect, {0, 1}, {1, 0}, item.fill, whiteTexture_);
+        }
         if (!item.text.empty()) {
-            DrawText(item.text, "DejaVuSans", item.fontSize, static_cast<int>(TextAnchor::MiddleCenter), item.rect,
-                     item.textColor, 1, width, height);
+            DrawText(item.text, item.font, item.fontSize, item.alignment, item.rect, item.textColor, 1, width, height);
         }
     }
     FlushUi();
