@@ -101,8 +101,15 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
         event.key = entry["key"].get<std::string>();
         event.down = entry["down"].get<bool>();
     }
+    if (error.empty() && entry.contains("focus")) {
+        ++actions;
+        event.kind = InputEvent::Kind::Focus;
+        const Json& focus = entry["focus"];
+        if (!focus.is_string() || (focus != "lost" && focus != "gained")) return "\"focus\" needs \"lost\" or \"gained\"";
+        event.down = focus == "gained";
+    }
     if (!error.empty()) return error;
-    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key";
+    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key, focus";
     return "";
 }
 
@@ -186,6 +193,10 @@ void InputPlayer::Run(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     if (event.kind == Kind::Key) {
         engine::Input::SetKey(event.key, event.down);
+        return;
+    }
+    if (event.kind == Kind::Focus) {
+        engine::Engine::Get().SetApplicationFocus(event.down);
         return;
     }
     if (event.kind == Kind::Invoke) {

@@ -12,7 +12,7 @@ namespace app {
 
 // One timed event of an input script; `at` is in unscaled seconds since start-up.
 struct InputEvent {
-    enum class Kind { Tap, Press, Release, Drag, Slider, Invoke, Key };
+    enum class Kind { Tap, Press, Release, Drag, Slider, Invoke, Key, Focus };
     Kind kind = Kind::Tap;
     double at = 0;
     std::string path;    // UI object for tap, press, release, drag and slider
@@ -22,9 +22,12 @@ struct InputEvent {
     std::string method;  // invoke: registered method
     engine::Json argument;
     std::string key;     // key: SDL key name
-    bool down = false;
+    bool down = false;   // key: pressed; focus: gained
 };
 
+// `{"at": 3, "focus": "lost"}` (or "gained") hands the engine the application focus a
+// window would on losing or regaining the player, so the focus pause runs without a window.
+//
 // Parses a script (a JSON array of events) and checks every invoke against the type
 // registry; returns the events in time order, or an error line.
 struct ScriptParse {
