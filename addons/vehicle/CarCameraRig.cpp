@@ -6,7 +6,6 @@
 #include "addons/vehicle/CarController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 
 namespace vehicle {
 
@@ -24,6 +23,7 @@ void CarCameraRig::Describe(engine::TypeBuilder<CarCameraRig>& t) {
         .field("lookHeight", &CarCameraRig::lookHeight)
         .field("followSpeed", &CarCameraRig::followSpeed)
         .field("turnSpeed", &CarCameraRig::turnSpeed)
+        .field("distanceScale", &CarCameraRig::distanceScale)
         .method("NextView", &CarCameraRig::NextView);
 }
 
@@ -67,7 +67,7 @@ void CarCameraRig::Desired(const engine::GameObject& followed, Vec3& position, Q
         return;
     }
     const bool high = view == 1;
-    const float distance = high ? own.highDistance : own.behindDistance;
+    const float distance = (high ? own.highDistance : own.behindDistance) * distanceScale;
     const float height = high ? own.highHeight : own.behindHeight;
     const float yaw = glm::radians(yaw_);
     const Vec3 heading(std::sin(yaw), 0, std::cos(yaw));
@@ -91,7 +91,6 @@ void CarCameraRig::Snap() {
 }
 
 void CarCameraRig::LateUpdate() {
-    if (engine::Input::GetKeyDown("C")) NextView();
     if (view < 0 || view >= kViewCount) view = 0;
     engine::GameObject* followed = Followed();
     if (!followed) return;

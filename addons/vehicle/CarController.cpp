@@ -58,6 +58,7 @@ void CarController::Describe(engine::TypeBuilder<CarController>& t) {
         .field("steerSpeed", &CarController::steerSpeed)
         .field("frontWheelDrive", &CarController::frontWheelDrive)
         .field("driveInput", &CarController::driveInput)
+        .field("steeringSensitivity", &CarController::steeringSensitivity)
         .readonly("speed", &CarController::CurrentSpeed);
 }
 
@@ -180,7 +181,9 @@ void CarController::ApplyDriver(const Driver& driver, float dt) {
     // Steering: full lock at a standstill, narrowing with speed, turned at a steady rate.
     const float speedShare = std::clamp(speed / std::max(topSpeed * 0.6f, 1.0f), 0.0f, 1.0f);
     const float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * speedShare;
-    steerAngle_ = Approach(steerAngle_, driver.steer * lock, steerSpeed * maxSteerAngle * dt);
+    // The player's sensitivity turns the wheels further for a part-way stick and faster.
+    const float steer = std::clamp(driver.steer * steeringSensitivity, -1.0f, 1.0f);
+    steerAngle_ = Approach(steerAngle_, steer * lock, steerSpeed * steeringSensitivity * maxSteerAngle * dt);
 
     float motor = 0;   // newtons at the driven wheels, summed (negative: backwards)
     float brake = 0;   // newtons over the four wheels, summed

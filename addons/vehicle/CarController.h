@@ -50,6 +50,7 @@ public:
     float steerSpeed = 2.5f;               // full lock changes per second
     bool frontWheelDrive = false;          // rear-wheel drive when false
     bool driveInput = false;               // drive-input flag
+    float steeringSensitivity = 1.0f;      // the player's setting: scales the steering input and its speed
 
     static void Describe(engine::TypeBuilder<CarController>& t);
     CarController();

@@ -6,6 +6,7 @@
 #include "addons/vehicle/EngineSound.h"
 #include "addons/vehicle/ImpactSound.h"
 #include "addons/vehicle/ParkingSensor.h"
+#include "addons/vehicle/TopDownView.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -18,6 +19,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<EngineSound>("EngineSound");
     registry.Register<ImpactSound>("ImpactSound");
     registry.Register<ParkingSensor>("ParkingSensor");
+    registry.Register<TopDownView>("TopDownView");
 }
 
 }  // namespace vehicle

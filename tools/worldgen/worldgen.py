@@ -1194,6 +1194,7 @@ def cameras(world):
                position=[0, 14, 10], active=False)
     return obj("Cameras", children=[
         obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
+                     comp("TopDownView"),
                      comp("AudioListener")], position=local_to_world(world["levels"]["1"]["start"] + [180], [0, 3, -7]),
             euler=[12, 180, 0], children=[rain]),
         obj("HeliCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800)], position=[0, 60, 0],
