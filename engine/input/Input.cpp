@@ -12,6 +12,8 @@ struct InputState {
     std::set<std::string> pressed;
     std::set<std::string> released;
     std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, std::string> keyMap;  // canonical names
+    std::string lastDown;
 };
 
 InputState& State() {
@@ -31,6 +33,11 @@ std::string Canonical(std::string_view name) {
 void Input::SetKey(std::string_view name, bool down) {
     InputState& state = State();
     std::string key = Canonical(name);
+    if (down) state.lastDown = std::string(name);
+    if (auto mapped = state.keyMap.find(key); mapped != state.keyMap.end()) {
+        if (mapped->second.empty()) return;
+        key = mapped->second;
+    }
     bool wasDown = state.held.count(key) > 0;
     if (down && !wasDown) {
         state.held.insert(key);
@@ -53,9 +60,20 @@ float Input::GetAxis(std::string_view name) {
     return it == axes.end() ? 0.0f : it->second;
 }
 
+void Input::SetKeyMap(const std::map<std::string, std::string>& map) {
+    InputState& state = State();
+    for (const std::string& key : state.held) state.released.insert(key);
+    state.held.clear();
+    state.keyMap.clear();
+    for (const auto& [from, to] : map) state.keyMap[Canonical(from)] = Canonical(to);
+}
+
+std::string Input::LastKeyDown() { return State().lastDown; }
+
 void Input::BeginFrame() {
     State().pressed.clear();
     State().released.clear();
+    State().lastDown.clear();
 }
 
 void Input::Reset() { State() = InputState{}; }

@@ -42,6 +42,9 @@ public:
     // Rumbles the first controller that can, briefly; does nothing without one.
     void Rumble();
 
+    // Switches between full screen (the desktop's size) and the window.
+    void SetFullscreen(bool on);
+
     // Maps a window point (pixels from the top-left) into canvas space.
     static Vec2 ToCanvas(int windowWidth, int windowHeight, float x, float y);
 

@@ -21,6 +21,7 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+import gen_settings_panel as settings_panel  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -1153,7 +1154,9 @@ def hud(world):
         story("StoryPanel", "StartLevel"),
         story("StoryPanel1", "StartLevel1"),
         panel("PausePanel", "PAUSED", [button("Resume", "RESUME", (220, 80), (-240, -120), [call("Resume")], ORANGE),
-                                       replay((0, -120)), home((240, -120))], panels["PausePanel"]),
+                                       replay((0, -120)), home((240, -120)),
+                                       button("Settings", "SETTINGS", (200, 64), (0, -215),
+                                              [settings_panel.open_binding()], BLUE, font=26)], panels["PausePanel"]),
         panel("GameOverPanel", "CRASHED", [replay((-240, -120)),
                                            button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE),
                                            home((240, -120))], panels["GameOverPanel"],
@@ -1172,6 +1175,7 @@ def hud(world):
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
         parking_sensor(),
+        settings_panel.instance(),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
 
 
