@@ -14,6 +14,7 @@ void GuideArrow::Describe(engine::TypeBuilder<GuideArrow>& t) {
         .field("look", &GuideArrow::look)
         .field("height", &GuideArrow::height)
         .field("ahead", &GuideArrow::ahead)
+        .field("seenWithin", &GuideArrow::seenWithin)
         .readonly("pointing", &GuideArrow::pointing);
 }
 
@@ -47,7 +48,9 @@ void GuideArrow::LateUpdate() {
     Vec3 way = target_ - from;
     way.y = 0;
     const float distance = glm::length(way);
-    if (distance < 1e-3f || (cameraObject && InView(*cameraObject, target_))) {
+    const bool seen = cameraObject && glm::length(target_ - cameraObject->transform().position()) <= seenWithin &&
+                      InView(*cameraObject, target_);
+    if (distance < 1e-3f || seen) {
         Show(false);
         return;
     }

@@ -9,7 +9,8 @@ namespace minimap {
 
 // A pointer floating above a tracked object (the player's car) that turns to face a target
 // point, shown only while the target is out of the view camera's picture, so the player
-// always knows which way to drive. The pointer's children are its look (a chevron): the
+// always knows which way to drive (a target further than `seenWithin` counts as out of view
+// even inside the picture: it is a speck behind the scenery there). The pointer's children are its look (a chevron): the
 // object's forward is the way it points. Without a target, or tracking nothing, it hides.
 class GuideArrow : public engine::Component {
 public:
@@ -18,6 +19,7 @@ public:
     engine::Ref<engine::GameObject> look;        // the child drawn (shown and hidden)
     float height = 3.2f;                         // above the tracked object
     float ahead = 2.5f;                          // towards the target, so it reads as a way to go
+    float seenWithin = 60.0f;                    // metres: further off, a target in the picture is too small to see
 
     static void Describe(engine::TypeBuilder<GuideArrow>& t);
 

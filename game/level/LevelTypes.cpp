@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/level/BayGuidance.h"
 #include "game/level/FadeInOut.h"
 #include "game/level/FocusPause.h"
 #include "game/level/PG03GamePlay.h"
@@ -13,6 +14,7 @@ namespace game {
 
 void RegisterLevelTypes(engine::TypeRegistry& registry) {
     registry.Register<PG03GamePlay>("PG03GamePlay");
+    registry.Register<BayGuidance>("BayGuidance");
     registry.Register<Timer>("Timer");
     registry.Register<TextReading>("TextReading");
     registry.Register<FadeInOut>("FadeInOut");

@@ -22,6 +22,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 import gen_settings_panel as settings_panel  # noqa: E402
+import guidance  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -1132,8 +1133,10 @@ def hud(world):
         label("PARKING", 24, (400, 30))], active=False)
     return obj("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=0)], [
         obj("Map", [rect((230, 230), (20, -20), (0, 1), (0, 1)), comp("CameraView", camera="/Cameras/MapCamera"),
-                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140)],
-            [obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
+                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140,
+                         targetIcon=guidance.MAP_MARKER_PATH)],
+            [guidance.map_marker(rect, image),
+             obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
         controls,
         button("CarSwitchButton", "DRIVE", (180, 90), (-140, 60), [call("ChangeControllesToCar")], ORANGE, (1, 0.5)) |
         {"scale": [0, 0, 0]},
@@ -1283,6 +1286,7 @@ def scene(world, heights, frame):
         obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
         obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
         hud(world),
+        guidance.objects(),
     ] + street_furniture(world, ground) + props(world, ground, heights, frame)
     return {"scene": "GamePlay",
             "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",
