@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/level/BayGuidance.h"
 #include "game/level/FadeInOut.h"
+#include "game/level/FirstLevelHints.h"
 #include "game/level/FocusPause.h"
 #include "game/level/PG03GamePlay.h"
 #include "game/level/ResultPanel.h"
@@ -15,6 +16,7 @@ namespace game {
 void RegisterLevelTypes(engine::TypeRegistry& registry) {
     registry.Register<PG03GamePlay>("PG03GamePlay");
     registry.Register<BayGuidance>("BayGuidance");
+    registry.Register<FirstLevelHints>("FirstLevelHints");
     registry.Register<Timer>("Timer");
     registry.Register<TextReading>("TextReading");
     registry.Register<FadeInOut>("FadeInOut");

@@ -59,7 +59,9 @@ def objects():
     glow = _box("BayGlow", GLOW, "Transparent", [0, 0, 0], [4.6, 0.06, 7.4], extra=[_comp("Pulse")])
     glow["active"] = False
     return _obj("Guidance", [_comp("BayGuidance", chevron=f"{ROOT}/Chevron", glow=f"{ROOT}/BayGlow",
-                                   facing=f"{ROOT}/BayArrow", map="/Canvas/Map")],
+                                   facing=f"{ROOT}/BayArrow", map="/Canvas/Map"),
+                             _comp("FirstLevelHints", panel=HINTS, text=f"{HINTS}/Text",
+                                   buttonLabel=f"{HINTS}/Next/Label")],
                 [chevron, glow, _heading_arrow()])
 
 
@@ -71,3 +73,18 @@ def map_marker(rect, image):
 
 
 MAP_MARKER_PATH = "/Canvas/Map/BayIcon"
+HINTS = "/Canvas/Hints"
+
+
+def hints_panel(rect, image, text):
+    """The first level's hint strip on the HUD canvas, below the timer and the parking bar; only
+    its button takes taps. `rect`, `image` and `text` are the generator's UI helpers."""
+    top = (0.5, 1)
+    return {"name": "Hints", "active": False, "components": [
+        rect((760, 64), (0, -215), top, top), image([0.05, 0.08, 0.16, 0.82], raycast=False)], "children": [
+        {"name": "Text", "components": [rect((600, 56), (-70, 0)), text("", 24)]},
+        {"name": "Next", "components": [rect((130, 48), (305, 0)), image([0.95, 0.6, 0.1, 1]),
+                                        {"type": "Button", "fields": {"onClick": [
+                                            {"target": ROOT, "component": "FirstLevelHints", "method": "Next"}]}}],
+         "children": [{"name": "Label", "components": [rect((130, 48)), text("NEXT", 22)]}]},
+    ]}

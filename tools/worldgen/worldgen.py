@@ -1178,6 +1178,7 @@ def hud(world):
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
         parking_sensor(),
+        guidance.hints_panel(rect, image, text),
         settings_panel.instance(),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])
 
