@@ -115,6 +115,24 @@ TEST_F(SettingsHarnessTest, WhatThePlayerSetsIsKeptAcrossARestartAndPutToWork) {
     EXPECT_LT(Speed(Dump(), "/Cars/Car2"), 0.5f);
 }
 
+// The pause panel opens the same screen over the paused level; a change made there is put to
+// work on the car at once, and the screen closes back onto the pause panel.
+TEST_F(SettingsHarnessTest, ThePausePanelOpensTheScreenAndAChangeWorksAtOnce) {
+    const std::string row = std::string(kPanel) + "Rows/";
+    const RunResult run = Run(Events(Tap(0.5, "/Canvas/StoryPanel/Start") + Tap(1.0, "/Canvas/Pause") +
+                                     Tap(1.3, "/Canvas/PausePanel/Settings") + Tap(1.6, row + "SteeringSensitivity/Down") +
+                                     Tap(1.9, std::string(kPanel) + "Close")),
+                              Level1({"--seconds", "2.2", "--dump-at", "1.8=" + Path("open.json").string()}));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const nlohmann::json open = ReadDump(Path("open.json").string());
+    EXPECT_TRUE(DumpActive(open, std::string(kPanel) + "Rows"));
+    EXPECT_FLOAT_EQ(DumpFields(open, "/Cars/Car2", "CarController")["steeringSensitivity"].get<float>(), 0.9f);
+    const nlohmann::json closed = Dump();
+    EXPECT_FALSE(DumpActive(closed, std::string(kPanel) + "Rows"));
+    EXPECT_TRUE(DumpActive(closed, "/Canvas/PausePanel"));
+    EXPECT_NE(run.out.find("SteeringSensitivity int 90"), std::string::npos) << run.out;
+}
+
 TEST_F(SettingsHarnessTest, AStoredValueTheGameCannotUseFallsBackWithOneErrorLine) {
     struct Case {
         std::vector<std::string> set;
