@@ -10,8 +10,9 @@ namespace minimap {
 // A pointer floating above a tracked object (the player's car) that turns to face a target
 // point, shown only while the target is out of the view camera's picture, so the player
 // always knows which way to drive (a target further than `seenWithin` counts as out of view
-// even inside the picture: it is a speck behind the scenery there). The pointer's children are its look (a chevron): the
-// object's forward is the way it points. Without a target, or tracking nothing, it hides.
+// even inside the picture: it is a speck behind the scenery there). The pointer's children
+// are its look (a chevron): the object's forward is the way it points. Without a target, or
+// tracking nothing, it hides.
 class GuideArrow : public engine::Component {
 public:
     engine::Ref<engine::GameObject> tracked;     // whom it floats above

@@ -14,7 +14,8 @@ void Pulse::Describe(engine::TypeBuilder<Pulse>& t) {
 
 void Pulse::Awake() {
     baseScale_ = transform().localScale();
-    if (auto* renderer = gameObject().GetComponent<engine::Renderer>(); renderer && !renderer->sharedMaterials().empty()) {
+    if (auto* renderer = gameObject().GetComponent<engine::Renderer>();
+        renderer && !renderer->sharedMaterials().empty()) {
         baseColor_ = renderer->sharedMaterial()->color();
         hasColor_ = true;
     }

@@ -11,9 +11,9 @@ namespace minimap {
 // behind a pause panel, which makes no difference to play).
 class Pulse : public engine::Behaviour {
 public:
-    float period = 1.2f;   // seconds per breath
-    float grow = 0.12f;    // share of the scale added at the top of a breath
-    float glow = 0.45f;    // share of the colour's alpha taken away at the bottom of a breath
+    float period = 1.2f;  // seconds per breath
+    float grow = 0.12f;   // share of the scale added at the top of a breath
+    float glow = 0.45f;   // share of the colour's alpha taken away at the bottom of a breath
 
     static void Describe(engine::TypeBuilder<Pulse>& t);
 

@@ -42,7 +42,8 @@ void TopDownView::NextView() {
 
 void TopDownView::PlaceAbove(const engine::GameObject& followed) {
     const Vec3 forward = followed.transform().forward();
-    const float yaw = std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;
+    const float yaw =
+        std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;
     transform().SetPosition(followed.transform().position() + Vec3(0, height, 0));
     // Pitched straight down about the vehicle's heading: its nose is the top of the picture.
     transform().SetEulerAngles({90.0f, yaw, 0.0f});

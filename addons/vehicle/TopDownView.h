@@ -19,7 +19,7 @@ public:
     float height = 24.0f;           // metres above the vehicle
     float lookBackDistance = 6.0f;  // in front of the vehicle, looking back at it
     float lookBackHeight = 2.4f;
-    bool topDown = false;           // the top-down view is on
+    bool topDown = false;  // the top-down view is on
 
     static constexpr const char* kLookBackKey = "B";
     static constexpr const char* kLookBackButton = "Gamepad leftshoulder";

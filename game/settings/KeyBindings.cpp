@@ -14,7 +14,8 @@
 namespace game {
 namespace {
 
-constexpr std::array<KeyBindings::Control, 4> kControls = {{{"Gas", "W"}, {"Brake", "S"}, {"Left", "A"}, {"Right", "D"}}};
+constexpr std::array<KeyBindings::Control, 4> kControls = {
+    {{"Gas", "W"}, {"Brake", "S"}, {"Left", "A"}, {"Right", "D"}}};
 constexpr std::array<std::string_view, 23> kChoices = {"A", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
                                                        "O", "P", "Q", "S", "T", "U", "V", "W", "X", "Y", "Z"};
 
@@ -24,7 +25,9 @@ std::string Upper(std::string_view name) {
     return out;
 }
 
-std::string ChoiceKey(const KeyBindings::Control& control) { return std::string(keys::kKey) + std::string(control.name); }
+std::string ChoiceKey(const KeyBindings::Control& control) {
+    return std::string(keys::kKey) + std::string(control.name);
+}
 
 // The stored choice of a control as a key name, "" when it is the own key. A stored value that
 // names no choice (text included) reads as the own key, with one error line per run and value.

@@ -17,8 +17,8 @@ struct SettingSpec;
 // (AUTO / LOW / HIGH) or "number".
 class SettingRow : public engine::Component {
 public:
-    std::string key;               // authored: the setting's preference key
-    std::string format = "number";  // authored
+    std::string key;                  // authored: the setting's preference key
+    std::string format = "number";    // authored
     engine::Ref<engine::Text> value;  // authored: the label showing the value
 
     static void Describe(engine::TypeBuilder<SettingRow>& t);

@@ -24,9 +24,9 @@ const SettingSpec Settings::kFullScreen{keys::kFullScreen, 0, 1, 0, 1};
 const SettingSpec Settings::kUiScale{keys::kUiScale, 75, 150, 100, 5};
 
 std::span<const SettingSpec* const> Settings::All() {
-    static const std::array<const SettingSpec*, 9> all = {
-        &kMusicVolume, &kEffectsVolume, &kSteeringSensitivity, &kCameraDistance, &kGuidance,
-        &kGraphicsQuality, &kRenderScale, &kFullScreen, &kUiScale};
+    static const std::array<const SettingSpec*, 9> all = {&kMusicVolume,    &kEffectsVolume, &kSteeringSensitivity,
+                                                          &kCameraDistance, &kGuidance,      &kGraphicsQuality,
+                                                          &kRenderScale,    &kFullScreen,    &kUiScale};
     return all;
 }
 
