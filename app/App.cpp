@@ -41,6 +41,7 @@
 #include "engine/startup/SystemStartup.h"
 #include "game/GameNavigation.h"
 #include "game/core/UiScaleSetting.h"
+#include "game/settings/Settings.h"
 #include "sdk/push/Push.h"
 
 namespace app {
@@ -209,13 +210,16 @@ private:
         game::UiScaleSetting::Apply();
         if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
         engine::WindowSystem* window = nullptr;
+        // The player's full-screen setting, or --fullscreen for this run.
+        const bool fullScreen = options_.fullscreen || game::Settings::Read(game::Settings::kFullScreen) != 0;
+        engine::Platform::NoteFullScreen(fullScreen);
         if (!options_.headless) {
             // SDL reads these from the environment; a value the player set stays.
             setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
             setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
             try {
                 window = &startup.Add(SystemSlot::Window, std::make_unique<engine::WindowSystem>(
-                                                              options_.windowWidth, options_.windowHeight, options_.fullscreen));
+                                                              options_.windowWidth, options_.windowHeight, fullScreen));
                 window->SetIcon(engine::Assets::Resolve(kWindowIcon));
             } catch (const std::exception& e) {
                 return UsageError(std::string(e.what()) + " (run with --headless where there is no display)");

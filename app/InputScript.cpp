@@ -129,8 +129,15 @@ std::string ParseEvent(const Json& entry, InputEvent& event) {
         event.key = std::string("Gamepad ") + SDL_GameControllerGetStringForAxis(known);
         event.value = std::clamp(stick["value"].get<float>(), -1.0f, 1.0f);
     }
+    if (error.empty() && entry.contains("focus")) {
+        ++actions;
+        event.kind = InputEvent::Kind::Focus;
+        const Json& focus = entry["focus"];
+        if (!focus.is_string() || (focus != "lost" && focus != "gained")) return "\"focus\" needs \"lost\" or \"gained\"";
+        event.down = focus == "gained";
+    }
     if (!error.empty()) return error;
-    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key, pad, stick";
+    if (actions != 1) return "an event needs exactly one of tap, press, release, drag, slider, invoke, key, pad, stick, focus";
     return "";
 }
 
@@ -218,6 +225,10 @@ void InputPlayer::Run(const InputEvent& event) {
     }
     if (event.kind == Kind::Stick) {
         engine::Input::SetAxis(event.key, event.value);
+        return;
+    }
+    if (event.kind == Kind::Focus) {
+        engine::Engine::Get().SetApplicationFocus(event.down);
         return;
     }
     if (event.kind == Kind::Invoke) {

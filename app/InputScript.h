@@ -12,7 +12,7 @@ namespace app {
 
 // One timed event of an input script; `at` is in unscaled seconds since start-up.
 struct InputEvent {
-    enum class Kind { Tap, Press, Release, Drag, Slider, Invoke, Key, Stick };
+    enum class Kind { Tap, Press, Release, Drag, Slider, Invoke, Key, Stick, Focus };
     Kind kind = Kind::Tap;
     double at = 0;
     std::string path;    // UI object for tap, press, release, drag and slider
@@ -22,14 +22,16 @@ struct InputEvent {
     std::string method;  // invoke: registered method
     engine::Json argument;
     std::string key;     // key: SDL key name, or "Gamepad <button>" for a pad button; stick: "Gamepad <axis>"
-    bool down = false;
+    bool down = false;   // key: pressed; focus: gained
 };
 
 // Besides the pointer events, `{"at": 6, "key": "Return", "down": true}` works a key,
 // `{"at": 6, "pad": "dpdown", "down": true}` a game controller button (SDL's names: a, b,
 // start, dpup, ...) and `{"at": 6, "stick": {"axis": "leftx", "value": -1}}` a controller axis
 // (leftx, lefty, rightx, righty, lefttrigger, righttrigger; -1..1, triggers 0..1), each as the
-// window would hand it to the input layer.
+// window would hand it to the input layer. `{"at": 3, "focus": "lost"}` (or "gained") hands the
+// engine the application focus a window would on losing or regaining the player, so the focus
+// pause runs without a window.
 //
 // Parses a script (a JSON array of events) and checks every invoke against the type
 // registry; returns the events in time order, or an error line.

@@ -8,6 +8,7 @@
 #include "game/objects/ObjectsTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/settings/SettingsTypes.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterObjectsTypes(registry);
     RegisterRewardsTypes(registry);
+    RegisterSettingsTypes(registry);
     InstallCoreDumpSections();
 }
 

@@ -14,6 +14,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title  # noqa: E402
+import gen_settings_panel as settings_panel  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
@@ -163,6 +164,8 @@ def main_menu():
                [binding(f"{root}/RewardWheel", "SceneButton", "LoadScene")], color=GREEN, font=28, glyph="Wheel",
                extra=[{"type": "SceneButton", "fields": {"sceneName": "RewardWheel"}}]),
         button("Quit", "QUIT", (220, 76), (300, -185), call("Exit"), color=ICON, font=26, glyph="Back"),
+        button("Settings", "SETTINGS", (220, 64), (-520, 300), [settings_panel.open_binding()], color=ICON,
+               font=24, glyph="Settings"),
     ]
     icons, icon_paths = icon_placeholders("/Canvas/AdIcons", [(0, 200 - i * 95) for i in range(5)])
 
@@ -204,6 +207,11 @@ def main_menu():
         ])]),
         close_button((505, 265), [binding(privacy_panel, "PanelSwitch", "Close"),
                                   binding(menu, "MainMenu_OZ", "prvcycross")]),
+        # The ads consent, worked on the consent flow's switched-off copy (/Consent).
+        button("Withdraw", "WITHDRAW CONSENT", (260, 32), (-150, -302),
+               [binding("/Consent", "AdsConsentFirstController", "On_withdraw")], color=BUTTON_DIM, font=20),
+        button("Accept", "ACCEPT ADS", (260, 32), (150, -302),
+               [binding("/Consent", "AdsConsentFirstController", "On_consentokMainbutton")], font=20),
     ], extra=[{"type": "PanelSwitch"}, {"type": "PrivacyPolicyAd", "fields": {"sceneIndex": 0}}])
 
     controller = obj("MainMenu", [{"type": "MainMenu_OZ", "fields": {
@@ -231,13 +239,14 @@ def main_menu():
         obj("Subtitle", [rect((600, 40), (0, 180)), caption("CAR PARKING", 28, color=SUBTLE)]),
         obj("MAINMNNU", [stretch()], buttons),
         obj("AdIcons", [rect((100, 560), (-60, 0), anchor=(1, 0.5))], icons),
-        exit_panel, more_apps, rate_us, privacy,
+        exit_panel, more_apps, rate_us, privacy, settings_panel.instance(),
     ])
     return {"scene": "MainMenuoz",
             "description": "The main menu: play, rate, more games, more apps, share, privacy, the reward wheel and "
                            "quit, with the quit, more-apps, rate-us and privacy panels and the menu's ad triggers. "
                            "Written by tools/gen_menu_scenes.py.",
-            "objects": [ads_facade(), game_id, menu_ads, controller, privacy_text, music, ui]}
+            "objects": [ads_facade(), game_id, menu_ads, controller, privacy_text, music, ui,
+                        obj("Consent", [{"type": "AdsConsentFirstController"}], active=False)]}
 
 
 # ---- level selection -------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "addons/vehicle/CarController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -32,6 +31,7 @@ void CarCameraRig::Describe(engine::TypeBuilder<CarCameraRig>& t) {
         .field("followSpeed", &CarCameraRig::followSpeed)
         .field("turnSpeed", &CarCameraRig::turnSpeed)
         .field("clearance", &CarCameraRig::clearance)
+        .field("distanceScale", &CarCameraRig::distanceScale)
         .method("NextView", &CarCameraRig::NextView);
 }
 
@@ -75,7 +75,7 @@ void CarCameraRig::Desired(const engine::GameObject& followed, Vec3& position, Q
         return;
     }
     const bool high = view == 1;
-    const float distance = high ? own.highDistance : own.behindDistance;
+    const float distance = (high ? own.highDistance : own.behindDistance) * distanceScale;
     const float height = high ? own.highHeight : own.behindHeight;
     const float yaw = glm::radians(yaw_);
     const Vec3 heading(std::sin(yaw), 0, std::cos(yaw));
@@ -129,7 +129,6 @@ void CarCameraRig::Snap() {
 }
 
 void CarCameraRig::LateUpdate() {
-    if (engine::Input::GetKeyDown("C")) NextView();
     if (view < 0 || view >= kViewCount) view = 0;
     engine::GameObject* followed = Followed();
     if (!followed) return;

@@ -16,8 +16,9 @@ class CarController;
 // The driving camera: moves its object (which carries the Camera, or has it as a child) after
 // the driven vehicle (the one whose drive-input flag is on), else `target` while it is active,
 // else the first active vehicle, so a staged car is followed before its drive input is on.
-// Three views: 0 behind, 1 high behind, 2 bonnet; the camera-change control (or the C key)
-// cycles them. It follows with scaled time, so it stands still while the game is paused.
+// Three views: 0 behind, 1 high behind, 2 bonnet; the camera-change control cycles them (the
+// C key works that control through the control bindings, so the rig reads no key itself).
+// It follows with scaled time, so it stands still while the game is paused.
 //
 // The behind views keep out of walls and the ground: a ball of `clearance` is swept from the
 // point looked at out to the camera's place, and the camera comes in to where it stops (at once
@@ -39,6 +40,7 @@ public:
     float followSpeed = 6.0f;     // how fast the camera closes on its place, 1/s
     float turnSpeed = 5.0f;       // how fast it swings behind a turning vehicle, 1/s
     float clearance = 0.3f;       // metres the camera keeps from walls and the ground
+    float distanceScale = 1.0f;   // the player's setting: stretches or shortens both chase distances
 
     static constexpr int kViewCount = 3;
 

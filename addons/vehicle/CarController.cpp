@@ -79,6 +79,7 @@ void CarController::Describe(engine::TypeBuilder<CarController>& t) {
         .field("rumbleFullImpulse", &CarController::rumbleFullImpulse)
         .field("frontWheelDrive", &CarController::frontWheelDrive)
         .field("driveInput", &CarController::driveInput)
+        .field("steeringSensitivity", &CarController::steeringSensitivity)
         .readonly("speed", &CarController::CurrentSpeed);
 }
 
@@ -238,14 +239,16 @@ float CarController::SteerLock(float speedKmh) const {
 }
 
 void CarController::Steer(const Driver& driver, float speed, float dt) {
-    const float target = std::clamp(driver.steer, -1.0f, 1.0f);
+    // The player's sensitivity turns the wheels further for a part-way stick and faster.
+    const float sensitivity = Finite(steeringSensitivity) && steeringSensitivity > 0 ? steeringSensitivity : 1.0f;
+    const float target = std::clamp(driver.steer * sensitivity, -1.0f, 1.0f);
     if (driver.analogSteer) {
         steer_ = target;
     } else if (steer_ != 0 && (target * steer_ <= 0 || std::abs(target) < std::abs(steer_))) {
         // Letting go, or steering the other way: back to the centre first, at its own rate.
-        steer_ = Approach(steer_, target * steer_ > 0 ? target : 0.0f, steerReturnSpeed * dt);
+        steer_ = Approach(steer_, target * steer_ > 0 ? target : 0.0f, steerReturnSpeed * sensitivity * dt);
     } else {
-        steer_ = Approach(steer_, target, steerSpeed * dt);
+        steer_ = Approach(steer_, target, steerSpeed * sensitivity * dt);
     }
     steerAngle_ = steer_ * SteerLock(speed);
 }

@@ -72,6 +72,7 @@ public:
     float rumbleFullImpulse = 15000.0f;    // the same car at about 45 km/h
     bool frontWheelDrive = false;          // rear-wheel drive when false
     bool driveInput = false;               // drive-input flag
+    float steeringSensitivity = 1.0f;      // the player's setting: scales the steering input and its speed
 
     static void Describe(engine::TypeBuilder<CarController>& t);
     CarController();

@@ -7,6 +7,7 @@
 #include "addons/vehicle/ImpactSound.h"
 #include "addons/vehicle/ParkingSensor.h"
 #include "addons/vehicle/TyreSound.h"
+#include "addons/vehicle/TopDownView.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -20,6 +21,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<ImpactSound>("ImpactSound");
     registry.Register<ParkingSensor>("ParkingSensor");
     registry.Register<TyreSound>("TyreSound");
+    registry.Register<TopDownView>("TopDownView");
 }
 
 }  // namespace vehicle

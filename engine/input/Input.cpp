@@ -15,6 +15,8 @@ struct InputState {
     std::set<std::string> claimed;
     std::map<std::string, float, std::less<>> axes;
     std::set<std::string, std::less<>> claimedAxes;
+    std::map<std::string, std::string> keyMap;  // canonical names
+    std::string lastDown;
 };
 
 InputState& State() {
@@ -34,6 +36,11 @@ std::string Canonical(std::string_view name) {
 void Input::SetKey(std::string_view name, bool down) {
     InputState& state = State();
     std::string key = Canonical(name);
+    if (down) state.lastDown = std::string(name);
+    if (auto mapped = state.keyMap.find(key); mapped != state.keyMap.end()) {
+        if (mapped->second.empty()) return;
+        key = mapped->second;
+    }
     bool wasDown = state.held.count(key) > 0;
     if (down && !wasDown) {
         state.held.insert(key);
@@ -88,9 +95,20 @@ void Input::ClaimAxis(std::string_view name) {
     if (it != state.axes.end() && std::abs(it->second) >= kAxisRest) state.claimedAxes.insert(std::string(name));
 }
 
+void Input::SetKeyMap(const std::map<std::string, std::string>& map) {
+    InputState& state = State();
+    for (const std::string& key : state.held) state.released.insert(key);
+    state.held.clear();
+    state.keyMap.clear();
+    for (const auto& [from, to] : map) state.keyMap[Canonical(from)] = Canonical(to);
+}
+
+std::string Input::LastKeyDown() { return State().lastDown; }
+
 void Input::BeginFrame() {
     State().pressed.clear();
     State().released.clear();
+    State().lastDown.clear();
 }
 
 void Input::Reset() { State() = InputState{}; }

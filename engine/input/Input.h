@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,15 @@ public:
     // The axis's value, claimed or not.
     static float GetRawAxis(std::string_view name);
     static constexpr float kAxisRest = 0.25f;
+    // Rebinds keys: a key named in `map` (by its SDL name) is recorded under the name it maps
+    // to, or not at all when that is empty; other keys stay themselves. So every reader of "W"
+    // follows the player's choice of key for it. Keys held now are let go first.
+    static void SetKeyMap(const std::map<std::string, std::string>& map);
+    // The name (before the key map) of the last key that went down in this frame, or "".
+    static std::string LastKeyDown();
     // Starts a new frame: the down and up edges of the last frame are cleared.
     static void BeginFrame();
-    // Forgets every key and axis.
+    // Forgets every key, axis and the key map.
     static void Reset();
 };
 

@@ -104,6 +104,33 @@ void Platform::Vibrate() {
 
 void Platform::SetVibrator(std::function<void()> vibrator) { Vibrator() = std::move(vibrator); }
 
+namespace {
+struct FullScreenState {
+    bool on = false;
+    std::function<void(bool)> apply;
+};
+FullScreenState& FullScreenNow() {
+    static FullScreenState state;
+    return state;
+}
+}  // namespace
+
+void Platform::SetFullScreen(bool on) {
+    FullScreenState& state = FullScreenNow();
+    if (state.on == on) return;
+    state.on = on;
+    Log::Info(on ? "full screen: on" : "full screen: off");
+    if (state.apply) state.apply(on);
+}
+
+bool Platform::FullScreen() { return FullScreenNow().on; }
+
+void Platform::SetFullScreenSwitch(std::function<void(bool)> fullScreenSwitch) {
+    FullScreenNow().apply = std::move(fullScreenSwitch);
+}
+
+void Platform::NoteFullScreen(bool on) { FullScreenNow().on = on; }
+
 void Platform::Quit() {
     Log::Info("quit");
     if (Engine* engine = Engine::TryGet()) engine->RequestQuit();

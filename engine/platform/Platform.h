@@ -42,6 +42,15 @@ public:
     static void SetVibrator(std::function<void()> vibrator);
     // Ends the run after the current frame.
     static void Quit();
+    // Asks for full screen or a window. The window (when there is one) follows at once; a
+    // change of the wanted state writes "full screen: on" or "full screen: off" to the info log.
+    static void SetFullScreen(bool on);
+    // The state last asked for (or that the window opened in, or that F11 toggled to).
+    static bool FullScreen();
+    // Sets what SetFullScreen does besides keeping the state: the window's switch.
+    static void SetFullScreenSwitch(std::function<void(bool)> fullScreenSwitch);
+    // Keeps the state the window is in now, without switching it (the window opened, or F11).
+    static void NoteFullScreen(bool on);
 
     static PlatformKind Kind();
     static void SetKind(PlatformKind kind);

@@ -87,12 +87,17 @@ WindowSystem::WindowSystem(int width, int height, bool fullscreen) {
     engine::Rumble::SetMotor([](const RumbleRequest& request) {
         if (vibrator) vibrator->PlayRumble(request);
     });
+    Platform::NoteFullScreen(fullscreen);
+    Platform::SetFullScreenSwitch([](bool on) {
+        if (vibrator) vibrator->SetFullscreen(on);
+    });
 }
 
 WindowSystem::~WindowSystem() {
     RunReleaseHook();
     Platform::SetVibrator({});
     engine::Rumble::SetMotor({});
+    Platform::SetFullScreenSwitch({});
     vibrator = nullptr;
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     if (context_) SDL_GL_DeleteContext(context_);
@@ -139,7 +144,14 @@ void WindowSystem::OpenController(int deviceIndex) {
 
 void WindowSystem::ToggleFullscreen() {
     bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullscreen(!isFullscreen);
+    Platform::NoteFullScreen(!isFullscreen);
+}
+
+void WindowSystem::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error("full screen: " + std::string(SDL_GetError()));
+    }
 }
 
 void WindowSystem::Pointer(int kind, int pointerId, Vec2 canvasPoint) {

@@ -45,6 +45,9 @@ public:
     // Plays a rumble request (engine::Rumble) on the first controller that can.
     void PlayRumble(const RumbleRequest& request);
 
+    // Switches between full screen (the desktop's size) and the window.
+    void SetFullscreen(bool on);
+
     // Maps a window point (pixels from the top-left) into canvas space.
     static Vec2 ToCanvas(int windowWidth, int windowHeight, float x, float y);
 

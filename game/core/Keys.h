@@ -60,8 +60,21 @@ inline constexpr std::string_view kDiamonds = "Diamonds";
 inline constexpr std::string_view kGems = "Gems";
 inline constexpr std::string_view kFirstTime = "first_time";
 
-// Display settings.
-inline constexpr std::string_view kUiScale = "UiScale";  // percent, 75 to 150, 100 when missing
+// Player settings (integers; ranges and defaults in game/settings/Settings.h).
+inline constexpr std::string_view kMusicVolume = "MusicVolume";      // 0 to 100 %, also read by the audio system
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";  // 0 to 100 %, also read by the audio system
+inline constexpr std::string_view kSteeringSensitivity = "SteeringSensitivity";
+inline constexpr std::string_view kCameraDistance = "CameraDistance";
+inline constexpr std::string_view kGuidance = "Guidance";
+inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";
+inline constexpr std::string_view kRenderScale = "RenderScale";
+inline constexpr std::string_view kFullScreen = "FullScreen";
+inline constexpr std::string_view kUiScale = "UiScale";
+// The key chosen for a driving control: a prefix completed by the control's name ("KeyGas",
+// "KeyBrake", "KeyLeft", "KeyRight"); 0 or missing is the control's own key (KeyBindings).
+inline constexpr std::string_view kKey = "Key";
+// 1 once the player has closed the first level's control hints.
+inline constexpr std::string_view kHintsSeen = "HintsSeen";
 
 }  // namespace game::keys
 

@@ -50,6 +50,7 @@ const GeneratorCase kCases[] = {
     {"RewardFixture", "tools/gen_reward_fixtures.py", "tests/fixtures/rewards/rewards.json", Spoil::FlipByte,
      "tests/fixtures/rewards/minigames.json"},
     {"RewardScene", "tools/gen_reward_scene.py", "assets/scenes/RewardWheel.json", Spoil::Remove, nullptr},
+    {"SettingsPanel", "tools/gen_settings_panel.py", "assets/prefabs/ui/Settings.json", Spoil::FlipByte, nullptr},
     {"MenuMusic", "tools/make_menu_music.py", "assets/sounds/menu/MenuMusic.wav", Spoil::FlipByte,
      "assets/sounds/menu/GENERATED.md"},
     {"ConsentPicture", "tools/make_consent_pictures.py", "assets/streaming/ZelvoraConsentS2.jpg", Spoil::FlipByte,

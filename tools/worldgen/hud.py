@@ -3,6 +3,8 @@ the mission briefings and the pause and result panels, under /Canvas."""
 
 from nodes import comp, obj
 from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title
+import gen_settings_panel as settings_panel
+import guidance
 
 EFFECTS = "sounds/effects"
 
@@ -136,8 +138,10 @@ def hud(world):
         label("PARKING", 24, (400, 30))], active=False)
     return obj("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=0)], [
         obj("Map", [rect((230, 230), (20, -20), (0, 1), (0, 1)), comp("CameraView", camera="/Cameras/MapCamera"),
-                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140)],
+                    comp("MiniMap", mapCamera="/Cameras/MapCamera", playerIcon="/Canvas/Map/PlayerIcon", height=140,
+                         targetIcon=guidance.MAP_MARKER_PATH)],
             [obj("Frame", [rect((246, 246)), sprite("Pill", [1, 1, 1, 0.9], raycast=False)]),
+             guidance.map_marker(rect, image),
              obj("PlayerIcon", [rect((22, 30)), image([1, 0.25, 0.15, 1], raycast=False)])], scale=[0, 0, 0]),
         controls,
         button("CarSwitchButton", "DRIVE", (180, 90), (-140, 60), [call("ChangeControllesToCar")], ORANGE, (1, 0.5),
@@ -163,7 +167,10 @@ def hud(world):
         story("StoryPanel1", "StartLevel1"),
         panel("PausePanel", "PAUSED", [button("Resume", "RESUME", (220, 80), (-240, -120), [call("Resume")], ORANGE,
                                               font=26, glyph="Play"),
-                                       replay((0, -120)), home((240, -120))], panels["PausePanel"]),
+                                       replay((0, -120)), home((240, -120)),
+                                       button("Settings", "SETTINGS", (200, 64), (0, -215),
+                                              [settings_panel.open_binding()], BLUE, font=26, glyph="Settings")],
+              panels["PausePanel"]),
         panel("GameOverPanel", "CRASHED", [replay((-240, -120), ORANGE),
                                            button("Vehicle", "GARAGE", (200, 80), (0, -120), [call("SelectVehicle")], BLUE,
                                                   font=26, glyph="Garage"),
@@ -185,4 +192,6 @@ def hud(world):
         obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
                        comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
         parking_sensor(),
+        guidance.hints_panel(rect, image, text),
+        settings_panel.instance(),
         obj("Fade", [stretch(), image([0, 0, 0, 1], raycast=False), comp("CanvasGroup", alpha=0), comp("FadeInOut")])])

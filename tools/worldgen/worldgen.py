@@ -26,6 +26,7 @@ from hud import hud  # noqa: E402
 from driving import CAR_BODY, TRUCK_HANDLING  # noqa: E402
 import vehicles  # noqa: E402  the vehicles' looks, from their models
 from vehicles import traffic_body, truck_body  # noqa: E402
+import guidance  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -990,6 +991,7 @@ def cameras(world):
                position=[0, 14, 10], active=False)
     return obj("Cameras", children=[
         obj("MCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800), comp("CarCameraRig", behindDistance=7.5, behindHeight=2.8, highDistance=13, highHeight=6.5),
+                     comp("TopDownView"),
                      comp("AudioListener")], position=local_to_world(world["levels"]["1"]["start"] + [180], [0, 3, -7]),
             euler=[12, 180, 0], children=[rain, ambience()]),
         obj("HeliCam", [comp("Camera", depth=0, fieldOfView=60, farClipPlane=1800)], position=[0, 60, 0],
@@ -1074,6 +1076,7 @@ def scene(world, heights, frame):
         obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
         obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
         hud(world),
+        guidance.objects(),
     ] + street_furniture(world, ground) + props(world, ground, heights, frame)
     return {"scene": "GamePlay",
             "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",

@@ -2,6 +2,7 @@
 // pause when the window loses focus.
 #include <gtest/gtest.h>
 
+#include "app/InputScript.h"
 #include "app/Presentation.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
@@ -163,6 +164,51 @@ TEST_F(PlayerAidsTest, LosingFocusPausesARunningLevelAndComingBackKeepsThePanelO
             EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         }
         engine_->SetApplicationFocus(true);
+    }
+}
+
+TEST_F(PlayerAidsTest, AnInputScriptsFocusEventsPauseTheLevelAsAWindowWould) {
+    Run(1);
+    const double now = engine_->time().unscaledTime;
+    const std::string script = "[{\"at\": " + std::to_string(now + 0.05) + ", \"focus\": \"lost\"}, {\"at\": " +
+                               std::to_string(now + 0.5) + ", \"focus\": \"gained\"}]";
+    app::ScriptParse parsed = app::ParseInputScript(script);
+    ASSERT_EQ(parsed.error, "");
+    engine_->AddSystem(std::make_unique<app::InputPlayer>(parsed.events));
+    RunSeconds(0.2);
+    EXPECT_TRUE(Manager::Instance().pause);
+    EXPECT_TRUE(AudioPaused());
+    RunSeconds(0.5);
+    EXPECT_TRUE(Active("/Canvas/PausePanel"));
+    EXPECT_FALSE(AudioPaused());
+    // Without focus events nothing pauses a headless level.
+    Call(Play(), "Resume");
+    RunSeconds(2);
+    EXPECT_FALSE(Manager::Instance().pause);
+}
+
+TEST(InputScriptFocusTest, AFocusEventNamesLostOrGained) {
+    struct Case {
+        const char* event;
+        const char* error;  // empty: parses
+    };
+    const Case cases[] = {
+        {R"({"at": 1, "focus": "lost"})", ""},
+        {R"({"at": 1, "focus": "gained"})", ""},
+        {R"({"at": 1, "focus": "away"})", "event 0: \"focus\" needs \"lost\" or \"gained\""},
+        {R"({"at": 1, "focus": true})", "event 0: \"focus\" needs \"lost\" or \"gained\""},
+        {R"({"at": 1, "focus": "lost", "key": "W", "down": true})",
+         "event 0: an event needs exactly one of tap, press, release, drag, slider, invoke, key, focus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        app::ScriptParse parsed = app::ParseInputScript(std::string("[") + c.event + "]");
+        EXPECT_EQ(parsed.error, c.error);
+        if (parsed.error.empty()) {
+            ASSERT_EQ(parsed.events.size(), 1u);
+            EXPECT_EQ(parsed.events[0].kind, app::InputEvent::Kind::Focus);
+            EXPECT_EQ(parsed.events[0].down, std::string(c.event).find("gained") != std::string::npos);
+        }
     }
 }
 
