@@ -164,8 +164,8 @@ def main_menu():
                [binding(f"{root}/RewardWheel", "SceneButton", "LoadScene")], color=GREEN, font=28, glyph="Wheel",
                extra=[{"type": "SceneButton", "fields": {"sceneName": "RewardWheel"}}]),
         button("Quit", "QUIT", (220, 76), (300, -185), call("Exit"), color=ICON, font=26, glyph="Back"),
-        button("Settings", "SETTINGS", (220, 64), (-520, 300), [settings_panel.open_binding()], color=ICON,
-               font=24, glyph="Settings"),
+        button("Settings", "SETTINGS", (200, 60), (130, -50), [settings_panel.open_binding()], color=ICON,
+               font=24, glyph="Settings", anchor=(0, 1)),
     ]
     icons, icon_paths = icon_placeholders("/Canvas/AdIcons", [(0, 200 - i * 95) for i in range(5)])
 

@@ -198,7 +198,7 @@ TEST(InputScriptFocusTest, AFocusEventNamesLostOrGained) {
         {R"({"at": 1, "focus": "away"})", "event 0: \"focus\" needs \"lost\" or \"gained\""},
         {R"({"at": 1, "focus": true})", "event 0: \"focus\" needs \"lost\" or \"gained\""},
         {R"({"at": 1, "focus": "lost", "key": "W", "down": true})",
-         "event 0: an event needs exactly one of tap, press, release, drag, slider, invoke, key, focus"},
+         "event 0: an event needs exactly one of tap, press, release, drag, slider, invoke, key, pad, stick, focus"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
