@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SkyLighting.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,6 +19,8 @@ namespace engine {
 
 class Camera;
 class Frustum;
+class GlPostProcess;
+class ParticleSystem;
 class Material;
 class Texture;
 class GameObject;
@@ -62,11 +65,14 @@ public:
 private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
-    void DrawShadowMap(const Camera& camera, Mat4& lightViewProj);
-    void DrawSky(const Mat4& viewProj);
+    void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
+    void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
+    void SetLights(const SkyLighting& sky, const Vec3& cameraPosition);
     void DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows);
     void DrawTransparent(const Mat4& viewProj, bool shadows);
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
+    // Adds the streaks of a stretched particle system to the vertices being gathered.
+    void AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up);
     void UpdateStaticBatches();
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
@@ -104,6 +110,7 @@ private:
     bool batching_ = true;
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<GlPostProcess> post_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
     std::map<const void*, std::unique_ptr<Target>> targets_;
