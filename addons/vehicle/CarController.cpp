@@ -36,6 +36,8 @@ struct CarController::Model {
     std::vector<Quat> wheelTurns;    // authored local rotations of the wheel visuals
 };
 
+const engine::RaycastVehicle* CarController::vehicle() const { return model_ ? &model_->vehicle : nullptr; }
+
 void CarController::Describe(engine::TypeBuilder<CarController>& t) {
     t.field("wheels", &CarController::wheels)
         .field("wheelbase", &CarController::wheelbase)

@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+class RaycastVehicle;
 class Rigidbody;
 }
 
@@ -65,6 +66,8 @@ public:
     float SteerAngle() const { return steerAngle_; }
     // Returns the throttle (0..1) the last physics step drove with; 0 while braking or held.
     float AppliedThrottle() const { return appliedThrottle_; }
+    // The raycast vehicle under the car, to read its wheels; nullptr until it is built.
+    const engine::RaycastVehicle* vehicle() const;
     // True when the vehicle's wheels in contact with the ground are at least two.
     bool Grounded() const;
 
