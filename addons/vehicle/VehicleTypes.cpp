@@ -4,8 +4,11 @@
 #include "addons/vehicle/CarCameraRig.h"
 #include "addons/vehicle/CarController.h"
 #include "addons/vehicle/EngineSound.h"
+#include "addons/vehicle/Headlights.h"
 #include "addons/vehicle/ImpactSound.h"
 #include "addons/vehicle/ParkingSensor.h"
+#include "addons/vehicle/SinkInWater.h"
+#include "addons/vehicle/SkidMarks.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -18,6 +21,9 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<EngineSound>("EngineSound");
     registry.Register<ImpactSound>("ImpactSound");
     registry.Register<ParkingSensor>("ParkingSensor");
+    registry.Register<Headlights>("Headlights");
+    registry.Register<SinkInWater>("SinkInWater");
+    registry.Register<SkidMarks>("SkidMarks");
 }
 
 }  // namespace vehicle
