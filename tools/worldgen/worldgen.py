@@ -20,6 +20,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
+import dressing  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -1360,7 +1361,7 @@ def outputs(world):
     files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
-    files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
+    files["scenes/GamePlay.json"] = pretty(dressing.dress(scene(world, heights, frame), world, ground, files, dumps)).encode()
     files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
     return files
 
