@@ -25,7 +25,6 @@ void SkidMarks::Describe(engine::TypeBuilder<SkidMarks>& t) {
     t.field("dust", &SkidMarks::dust)
         .field("width", &SkidMarks::width)
         .field("slideBelow", &SkidMarks::slideBelow)
-        .field("slipAbove", &SkidMarks::slipAbove)
         .field("minSpeed", &SkidMarks::minSpeed)
         .field("fadeSeconds", &SkidMarks::fadeSeconds)
         .field("maxSegments", &SkidMarks::maxSegments)
@@ -36,12 +35,9 @@ void SkidMarks::OnDestroy() {
     if (auto* marks = marks_.Get()) engine::Destroy(*marks);
 }
 
-float SkidMarks::SlideAmount(float grip, float rimSpeed, float groundSpeed) const {
-    const float sideways = slideBelow > 0 ? engine::Clamp01((slideBelow - grip) / slideBelow) : 0.0f;
-    const float ratio = std::abs(rimSpeed - groundSpeed) / std::max(std::abs(groundSpeed), minSpeed);
-    const float lengthwise = slipAbove > 0 ? engine::Clamp01((ratio - slipAbove) / slipAbove) : 0.0f;
-    if (std::max(std::abs(rimSpeed), std::abs(groundSpeed)) < minSpeed) return 0;
-    return std::max(sideways, lengthwise);
+float SkidMarks::SlideAmount(float grip, float speed) const {
+    if (std::abs(speed) < minSpeed || slideBelow <= 0) return 0;
+    return engine::Clamp01((slideBelow - grip) / slideBelow);
 }
 
 void SkidMarks::LateUpdate() {
@@ -55,16 +51,11 @@ void SkidMarks::LateUpdate() {
     if (vehicle && body && dt > 0) {
         const int wheels = vehicle->wheelCount();
         tracks_.resize(static_cast<std::size_t>(wheels));
-        const engine::Vec3 forward = glm::normalize(transform().forward());
         for (int i = 0; i < wheels; ++i) {
             WheelTrack& track = tracks_[static_cast<std::size_t>(i)];
             const engine::WheelContact contact = vehicle->wheel(i);
-            const float spin = track.seen ? (contact.rotation - track.rotation) / dt : 0.0f;
-            track.rotation = contact.rotation;
-            track.seen = true;
-            const float ground = glm::dot(body->GetPointVelocity(contact.point), forward);
-            const float amount =
-                contact.inContact ? SlideAmount(contact.skid, spin * car->wheelRadius, ground) : 0.0f;
+            const float speed = glm::length(body->GetPointVelocity(contact.point));
+            const float amount = contact.inContact ? SlideAmount(contact.skid, speed) : 0.0f;
             const engine::Vec3 at = contact.point + contact.normal * kLift;
             if (amount <= 0) {
                 track.marking = false;

@@ -18,9 +18,9 @@ class MeshFilter;
 namespace vehicle {
 
 // Dark marks on the road and a little dust behind wheels that slide: a wheel in contact whose
-// tyre slips sideways (its grip below `slideBelow`) or spins or locks against the ground (the
-// difference between its rim speed and the ground's speed, over the ground's speed, above
-// `slipAbove`) lays a strip under itself. The strips fade out over `fadeSeconds`; the oldest
+// grip (the raycast vehicle's skid value, which falls when the tyre's sideways and lengthwise
+// forces together pass what friction holds: a thrown turn, a locked brake, wheelspin) is below
+// `slideBelow` while it moves faster than `minSpeed` lays a strip under itself. The strips fade out over `fadeSeconds`; the oldest
 // are reused once `maxSegments` are down. The marks live in one mesh of an object of their
 // own at the scene's root, made when the first mark is laid. `dust` (optional) plays at the
 // sliding wheels while any wheel slides.
@@ -29,7 +29,6 @@ public:
     engine::Ref<engine::ParticleSystem> dust;  // optional
     float width = 0.24f;       // m
     float slideBelow = 0.55f;  // grip (1 holds, less slides)
-    float slipAbove = 0.45f;   // longitudinal slip ratio
     float minSpeed = 1.5f;     // m/s: slower wheels leave nothing
     float fadeSeconds = 14;
     int maxSegments = 400;
@@ -37,9 +36,8 @@ public:
 
     static void Describe(engine::TypeBuilder<SkidMarks>& t);
 
-    // How much a wheel slides, 0 (rolls) to 1: the larger of the sideways and the lengthwise
-    // excess over their thresholds. `rimSpeed` and `groundSpeed` in m/s along the wheel.
-    float SlideAmount(float grip, float rimSpeed, float groundSpeed) const;
+    // How much a wheel slides, 0 (rolls) to 1, for its grip and its speed over the ground (m/s).
+    float SlideAmount(float grip, float speed) const;
     int segmentCount() const { return static_cast<int>(segments_.size()); }
     const engine::GameObject* marksObject() const { return marks_.Get(); }
 
@@ -56,8 +54,6 @@ private:
     struct WheelTrack {
         bool marking = false;
         engine::Vec3 last{0, 0, 0};
-        float rotation = 0;
-        bool seen = false;
     };
     void Lay(const engine::Vec3& from, const engine::Vec3& to, const engine::Vec3& normal, float strength);
     void Rebuild(double now);
