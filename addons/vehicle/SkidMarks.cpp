@@ -18,6 +18,10 @@ namespace {
 constexpr float kLift = 0.03f;
 // A new piece of a strip is laid once the wheel has moved this far.
 constexpr float kSegmentLength = 0.35f;
+// Farther than this between two frames, the wheel jumped rather than slid.
+constexpr float kMaxSegmentLength = 1.5f;
+// The ground's normal must point at least this much upwards (about 25 degrees of slope).
+constexpr float kRoadNormalY = 0.9f;
 
 }  // namespace
 
@@ -55,7 +59,9 @@ void SkidMarks::LateUpdate() {
             WheelTrack& track = tracks_[static_cast<std::size_t>(i)];
             const engine::WheelContact contact = vehicle->wheel(i);
             const float speed = glm::length(body->GetPointVelocity(contact.point));
-            const float amount = contact.inContact ? SlideAmount(contact.skid, speed) : 0.0f;
+            // A wheel of a car on its side or its roof touches no road a mark could lie on.
+            const bool onRoad = contact.inContact && contact.normal.y > kRoadNormalY;
+            const float amount = onRoad ? SlideAmount(contact.skid, speed) : 0.0f;
             const engine::Vec3 at = contact.point + contact.normal * kLift;
             if (amount <= 0) {
                 track.marking = false;
@@ -66,7 +72,9 @@ void SkidMarks::LateUpdate() {
             if (!track.marking) {
                 track.marking = true;
                 track.last = at;
-            } else if (glm::length(at - track.last) >= kSegmentLength) {
+            } else if (const float step = glm::length(at - track.last); step > kMaxSegmentLength) {
+                track.last = at;  // a jump (a reset, a bump): the strip starts again here
+            } else if (step >= kSegmentLength) {
                 Lay(track.last, at, contact.normal, amount);
                 track.last = at;
             }

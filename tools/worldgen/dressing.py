@@ -1,5 +1,5 @@
 """The finishing touches the renderer and the vehicles add to the gameplay scene: water with a
-shore (a surface mesh whose vertex alpha says how shallow it is there), headlamps on every
+shore (a surface mesh whose vertex alpha says how shallow it looks there), headlamps on every
 vehicle, skid marks and dust behind the driven ones, sinking with a splash, and rain streaks.
 
 Called by worldgen.py on the scene it built; adds mesh files to its outputs."""
@@ -7,12 +7,13 @@ Called by worldgen.py on the scene it built; adds mesh files to its outputs."""
 import math
 
 MESHES = "prefabs/world/meshes"
-SHORE = 14.0          # metres the surface reaches past the water box, over the sloping shore
-SHORE_STEPS = (14.0, 10.0, 7.0, 4.5, 2.5, 1.0)
+# The surface covers exactly the water's trigger box, so all water that looks like water drowns.
+# Its floor inside is flat, so the shallows are drawn over a shelf along the edge instead.
+SHELF = 16.0          # metres from the edge to where the water shows its deep colour
+SHORE_STEPS = (1.0, 2.5, 4.5, 7.0, 10.0, 13.0, 16.0)
 INNER_STEP = 40.0     # metres between the surface's vertices away from the shore
-FULL_DEPTH = 3.5      # metres: water this deep or deeper shows the deep colour
 
-HEADLAMP = {"type": "Spot", "color": [1, 0.93, 0.78], "intensity": 2.2, "range": 28, "spotAngle": 70,
+HEADLAMP = {"type": "Spot", "color": [1, 0.93, 0.78], "intensity": 4.0, "range": 36, "spotAngle": 80,
             "shadows": False}
 
 
@@ -26,23 +27,27 @@ def comp(kind, enabled=True, **fields):
 
 
 def axis(lo, hi):
-    """Vertex positions along one side: dense over the shore at both ends, sparse between."""
-    xs = [lo - s for s in SHORE_STEPS] + [lo]
+    """Vertex positions along one side: dense over the shelf at both ends, sparse between."""
     inner = max(1, int(math.ceil((hi - lo) / INNER_STEP)))
-    xs += [lo + (hi - lo) * i / inner for i in range(1, inner)]
-    xs += [hi] + [hi + s for s in reversed(SHORE_STEPS)]
-    return xs
+    xs = {lo, hi} | {lo + (hi - lo) * i / inner for i in range(1, inner)}
+    xs |= {lo + s for s in SHORE_STEPS if s < (hi - lo) / 2} | {hi - s for s in SHORE_STEPS if s < (hi - lo) / 2}
+    return sorted(xs)
 
 
-def water_mesh(w, ground):
-    (x0, z0), (x1, z1), y = w["min"], w["max"], w["surface"]
+def smoothstep(t):
+    t = min(max(t, 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def water_mesh(w):
+    (x0, z0), (x1, z1) = w["min"], w["max"]
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     xs, zs = axis(x0, x1), axis(z0, z1)
     positions, colors, normals, uvs, indices = [], [], [], [], []
     for z in zs:
         for x in xs:
-            depth = y - ground.height(x, z)
-            shallow = 1.0 - min(max(depth / FULL_DEPTH, 0.0), 1.0)
+            edge = min(x - x0, x1 - x, z - z0, z1 - z)
+            shallow = 1.0 - smoothstep(edge / SHELF)
             positions += [round(x - cx, 3), 0.0, round(z - cz, 3)]
             normals += [0, 1, 0]
             uvs += [round((x - x0) / 10, 3), round((z - z0) / 10, 3)]
@@ -59,12 +64,12 @@ def child(node, name):
     return next(c for c in node.get("children", []) if c["name"] == name)
 
 
-def dress_water(objects, world, ground, files, dumps):
+def dress_water(objects, world, files, dumps):
     water = next(o for o in objects if o["name"] == "Water")
     for w in world["water"]:
         surface = child(child(water, w["name"]), "Surface")
         path = f"{MESHES}/Water{w['name']}.json"
-        files[path] = dumps(water_mesh(w, ground)).encode()
+        files[path] = dumps(water_mesh(w)).encode()
         surface["scale"] = [1, 1, 1]
         for c in surface["components"]:
             if c["type"] == "MeshFilter":
@@ -120,13 +125,13 @@ def dress_rain(objects):
     cameras = next(o for o in objects if o["name"] == "Cameras")
     rain = child(child(cameras, "MCam"), "Rain")
     fields = rain["components"][0]["fields"]
-    fields.update({"stretch": 0.03, "startSize": 0.025, "endSize": 0.025,
-                   "startColor": [0.75, 0.8, 0.9, 0.55], "endColor": [0.75, 0.8, 0.9, 0.4]})
+    fields.update({"stretch": 0.035, "startSize": 0.04, "endSize": 0.04,
+                   "startColor": [0.78, 0.82, 0.92, 0.6], "endColor": [0.78, 0.82, 0.92, 0.45]})
 
 
-def dress(scene, world, ground, files, dumps):
+def dress(scene, world, files, dumps):
     objects = scene["objects"]
-    dress_water(objects, world, ground, files, dumps)
+    dress_water(objects, world, files, dumps)
     dress_vehicles(objects)
     dress_rain(objects)
     return scene

@@ -1361,7 +1361,7 @@ def outputs(world):
     files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
-    files["scenes/GamePlay.json"] = pretty(dressing.dress(scene(world, heights, frame), world, ground, files, dumps)).encode()
+    files["scenes/GamePlay.json"] = pretty(dressing.dress(scene(world, heights, frame), world, files, dumps)).encode()
     files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
     return files
 
