@@ -1,7 +1,6 @@
 #include "engine/render/SkyLighting.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
@@ -9,9 +8,11 @@
 namespace engine {
 namespace {
 
+// The lit shader decodes with a gamma of 2 and encodes with a square root; colours handed to it
+// are decoded the same way, so a fog colour comes out of the shader exactly as authored.
 float SrgbToLinear(float c) {
     c = std::clamp(c, 0.0f, 1.0f);
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    return c * c;
 }
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }

@@ -30,7 +30,8 @@ struct SkyLighting {
     static SkyLighting From(const RenderSettings* settings, const Material* sky, bool skyDrawn);
 };
 
-// Decodes an sRGB colour to linear light, channel by channel.
+// Decodes an authored (sRGB) colour to linear light as the lit shader does: a gamma of 2,
+// channel by channel, clamped to 0..1.
 Vec3 SrgbToLinear(Vec3 c);
 
 }  // namespace engine

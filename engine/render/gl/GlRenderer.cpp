@@ -37,14 +37,21 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-constexpr float kShadowDistance = 60;
+constexpr float kShadowDistance = 45;
 constexpr int kMaxPointLights = 4;
+// The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
+// 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
+// the whole frame's budget for shadows.
+constexpr const char* kShadowedDefines =
+    "#define SHADOWS 1\n#define SHADOW_TAPS 5\n#define SHADOW_SPREAD 1.7\n"
+    "#define SHADOW_KERNEL vec2(0.0, 0.0), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(-0.94, -0.34), vec2(0.34, -0.94)\n";
 // GPU copies of meshes not drawn for this many frames are let go.
 constexpr long kMeshKeepFrames = 600;
 constexpr unsigned kNoTexture = ~0u;
 
-GLuint Compile(GLenum kind, const char* body, bool gles) {
+GLuint Compile(GLenum kind, const char* body, bool gles, const char* defines) {
     std::string source = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    source += defines;
     source += body;
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -106,9 +113,9 @@ void AppendInstance(std::vector<float>& out, const Mat4& model, const Mat3& norm
 
 }  // namespace
 
-GLuint Program::Build(const char* vertex, const char* fragment, bool gles) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles);
+GLuint Program::Build(const char* vertex, const char* fragment, bool gles, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, defines);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, defines);
     id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -141,8 +148,6 @@ void LitProgram::FindLocations() {
     sunColor = at("uSunColor");
     ambient = at("uAmbient");
     groundAmbient = at("uGroundAmbient");
-    softShadows = at("uSoftShadows");
-    water = at("uWater");
     time = at("uTime");
     pointDirection = at("uPointDirection");
     cameraPosition = at("uCameraPosition");
@@ -165,6 +170,10 @@ void LitProgram::FindLocations() {
 GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
     programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
     programs_->lit.FindLocations();
+    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kShadowedDefines);
+    programs_->litShadowed.FindLocations();
+    programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
+    programs_->water.FindLocations();
     programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles);
     programs_->sky.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles);
     programs_->color.Build(glsl::kColorVertex, glsl::kColorFragment, gles);
@@ -230,7 +239,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (Program* p : {static_cast<Program*>(&programs_->lit), &programs_->depth, &programs_->sky, &programs_->color,
+    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litShadowed),
+                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->color,
                        &programs_->blit}) {
         glDeleteProgram(p->id);
     }
@@ -693,18 +703,21 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise after the z flip
 
-    LitProgram& p = programs_->lit;
-    UseProgram(p.id);
+    frameLit_ = shadows ? &programs_->litShadowed : &programs_->lit;
     boundLook_ = nullptr;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1i(p.softShadows, RenderQuality::level() == RenderQuality::Level::High ? 1 : 0);
-    glUniform1f(p.time, Time::time());
-    SetLights(look, cameraPosition);
+    boundLookProgram_ = nullptr;
     BindTexture(2, shadowTexture_);
-    glUniform1i(p.shadowMap, 2);
-    glUniform1i(p.mainTex, 0);
-    glUniform1i(p.detailTex, 1);
+    for (LitProgram* program : {&programs_->water, frameLit_}) {
+        LitProgram& p = *program;
+        UseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1f(p.time, Time::time());
+        SetLights(p, look, cameraPosition);
+        glUniform1i(p.shadowMap, 2);
+        glUniform1i(p.mainTex, 0);
+        glUniform1i(p.detailTex, 1);
+    }
 
     drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
     UploadInstances(view_);
@@ -717,8 +730,7 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::SetLights(const SkyLighting& look, const Vec3& cameraPosition) {
-    LitProgram& p = programs_->lit;
+void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& cameraPosition) {
     Vec3 sunDirection, sunColor;
     LinearSunOf(Light::Sun(), sunDirection, sunColor);
     glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
@@ -768,12 +780,15 @@ void GlRenderer::SetLights(const SkyLighting& look, const Vec3& cameraPosition) 
 
 void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) {
     const bool shadowed = shadows && receiveShadows;
-    if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed) return;
-    LitProgram& p = programs_->lit;
+    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water : *frameLit_;
+    UseProgram(p.id);
+    if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed &&
+        boundLookProgram_ == &p) {
+        return;
+    }
     Color c = m.color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     glUniform1i(p.lit, m.shader() == ShaderKind::Unlit ? 0 : 1);
-    glUniform1i(p.water, m.IsKeywordEnabled(Material::kWaterKeyword) ? 1 : 0);
     glUniform1i(p.shadows, shadowed ? 1 : 0);
     Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
     glUniform4f(p.mainST, scale.x, scale.y, offset.x, offset.y);
@@ -789,6 +804,7 @@ void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) 
     boundLook_ = &m;
     boundLookVersion_ = m.version();
     boundLookShadows_ = shadowed;
+    boundLookProgram_ = &p;
 }
 
 void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows) {
@@ -838,7 +854,6 @@ void GlRenderer::DrawTransparent(const Mat4& viewProj, bool shadows) {
         const DrawItem& d = *view_.transparent[k];
         if (d.mesh) {
             flushSprites();
-            UseProgram(programs_->lit.id);
             BindLook(*d.material, false, shadows);
             DrawInstances(MeshFor(*d.mesh), firstInstance + static_cast<std::uint32_t>(k), 1);
             continue;

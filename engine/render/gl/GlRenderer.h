@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class Frustum;
 class GlPostProcess;
+struct LitProgram;
 class ParticleSystem;
 class Material;
 class Texture;
@@ -67,7 +68,7 @@ private:
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
-    void SetLights(const SkyLighting& sky, const Vec3& cameraPosition);
+    void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
     void DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows);
     void DrawTransparent(const Mat4& viewProj, bool shadows);
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
@@ -135,6 +136,8 @@ private:
     std::array<unsigned, 3> boundTextures_{};
     unsigned boundProgram_ = 0;
     const Material* boundLook_ = nullptr;
+    LitProgram* frameLit_ = nullptr;  // the build of the lit program this view draws with
+    const LitProgram* boundLookProgram_ = nullptr;
     std::uint64_t boundLookVersion_ = 0;
     bool boundLookShadows_ = false;
 

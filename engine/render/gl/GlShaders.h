@@ -54,8 +54,6 @@ uniform vec4 uColor;
 uniform int uLit;
 uniform int uDetail;
 uniform int uShadows;
-uniform int uSoftShadows;
-uniform int uWater;
 uniform float uTime;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -70,30 +68,30 @@ uniform vec3 uPointColor[4];
 uniform vec4 uPointDirection[4];
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return c * (c * (c * 0.305306 + 0.682171) + 0.012523); }
-vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// A gamma of 2 (square and square root) instead of the exact sRGB curve: close enough for the
+// frame, and a software rasteriser pays far less for it than for pow() on every pixel.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
-// Percentage-closer filtering: each tap is a hardware-filtered 2x2 comparison, so the
-// eight taps of the soft kernel blur the edge over about four texels.
+// Percentage-closer filtering: each tap is a hardware-filtered 2x2 comparison, so a kernel
+// of SHADOW_TAPS taps SHADOW_SPREAD texels out blurs the edge over a few texels. Only the SHADOWS variant
+// samples the map: a software rasteriser runs both sides of a branch, so code that is
+// switched off by a uniform still costs it every pixel.
 float Shadow(vec3 normal) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0012 + 0.0025 * (1.0 - max(dot(normal, uSunDirection), 0.0));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = p.z - bias;
-    if (uSoftShadows == 0) {
-        float lit = 0.0;
-        for (int x = -1; x <= 1; x += 2) {
-            for (int y = -1; y <= 1; y += 2) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 0.75, z));
-        }
-        return lit * 0.25;
-    }
-    const vec2 taps[8] = vec2[8](vec2(-0.613, 0.312), vec2(0.171, 0.863), vec2(0.774, 0.381), vec2(0.548, -0.529),
-                                 vec2(-0.255, -0.716), vec2(-0.915, -0.302), vec2(0.012, 0.041), vec2(-0.421, 0.874));
+    const vec2 taps[SHADOW_TAPS] = vec2[SHADOW_TAPS](SHADOW_KERNEL);
     float lit = 0.0;
-    for (int i = 0; i < 8; ++i) lit += texture(uShadowMap, vec3(p.xy + taps[i] * texel * 2.0, z));
-    return lit * 0.125;
+    for (int i = 0; i < SHADOW_TAPS; ++i) lit += texture(uShadowMap, vec3(p.xy + taps[i] * texel * SHADOW_SPREAD, z));
+    return lit / float(SHADOW_TAPS);
+#endif
 }
 
 vec3 PointLights(vec3 normal) {
@@ -132,12 +130,15 @@ void main() {
     vec3 toEye = uCameraPosition - vWorld;
     float eyeDistance = length(toEye);
     vec3 view = toEye / max(eyeDistance, 0.0001);
-    if (uWater != 0) {
+#ifdef WATER
+    {
         // Shallow water near the shore is lighter, greener and clearer; deep water darker. How
         // shallow it is comes from the surface mesh's vertex alpha (1 at the waterline, 0 where
         // it is deep); distance adds a little depth, so the open sea darkens towards the horizon.
         vec3 normal = WaterNormal();
-        float fresnel = 0.02 + 0.98 * pow(1.0 - max(dot(normal, view), 0.0), 5.0);
+        float facing = 1.0 - max(dot(normal, view), 0.0);
+        float facing2 = facing * facing;
+        float fresnel = 0.02 + 0.98 * facing2 * facing2 * facing;
         float depth = clamp((1.0 - vColor.a) * 0.8 + clamp(eyeDistance / 300.0, 0.0, 1.0) * 0.2, 0.0, 1.0);
         vec3 deep = color * vec3(0.3, 0.45, 0.7);
         vec3 shallow = mix(color, vec3(0.3, 0.75, 0.7), 0.55);
@@ -147,7 +148,9 @@ void main() {
         float glint = pow(max(dot(reflected, uSunDirection), 0.0), 160.0);
         color = mix(lit, uFogColor, fresnel * 0.8) + uSunColor * glint * 1.5;
         alpha = mix(0.55, 0.95, max(fresnel, depth));
-    } else if (uLit != 0) {
+    }
+#else
+    if (uLit != 0) {
         vec3 normal = normalize(vNormal);
         if (!gl_FrontFacing) normal = -normal;
         float diffuse = max(dot(normal, uSunDirection), 0.0);
@@ -157,6 +160,7 @@ void main() {
         if (diffuse > 0.0) light += uSunColor * diffuse * Shadow(normal);
         color *= light;
     }
+#endif
     if (uFog.z > 0.5) {
         float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
@@ -217,9 +221,11 @@ void main() {
                           : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
         // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
         float sun = max(dot(ray, uSunDirection), 0.0);
+        // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
+        float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
         float disc = smoothstep(0.9994, 0.9997, sun);
-        float haze = pow(sun, 4.0) * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
-        color += uSunColor * (disc * 3.0 + pow(sun, 90.0) * 0.45 + pow(sun, 10.0) * 0.16 + haze * 0.12);
+        float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
+        color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
     }
     fragColor = vec4(color * uExposure, 1.0);
 }

@@ -10,10 +10,10 @@ namespace {
 
 float Luma(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
 
-TEST(SkyLightingTest, SrgbDecodesToLinearLight) {
+TEST(SkyLightingTest, AuthoredColoursDecodeToLinearLightAsTheShaderDoes) {
     struct Case {
         float srgb, linear;
-    } const cases[] = {{0, 0}, {0.04045f, 0.04045f / 12.92f}, {0.5f, 0.2140f}, {0.735f, 0.5f}, {1, 1}, {1.5f, 1}, {-1, 0}};
+    } const cases[] = {{0, 0}, {0.5f, 0.25f}, {0.8f, 0.64f}, {1, 1}, {1.5f, 1}, {-1, 0}};
     for (const Case& c : cases) EXPECT_NEAR(SrgbToLinear(Vec3{c.srgb}).x, c.linear, 1e-3f) << c.srgb;
 }
 
