@@ -15,6 +15,7 @@
 #include "app/BuildTable.h"
 #include "app/FrameBench.h"
 #include "app/GameSystems.h"
+#include "app/GraphicsQualityChoice.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Presentation.h"
@@ -242,6 +243,9 @@ private:
         AddGameSystems(startup, engine);
         engine::StartSystems(engine, std::move(startup));
         if (render_) {
+            const GraphicsQualityChoice quality = GraphicsQualityChoice::Make(options_.quality, render_->RendererName());
+            quality.Apply();
+            engine::Log::Info(quality.LogLine());
             render_->SetMeasureDriver(options_.benchFrames.has_value());
             ShowAdPlaceholders();
         }

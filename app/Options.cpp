@@ -185,6 +185,12 @@ std::string ParseWindow(Options& o, const std::string& v) {
     return "";
 }
 
+std::string ParseQuality(Options& o, const std::string& v) {
+    if (v != "low" && v != "high") return "--quality needs low or high, got " + Quoted(v);
+    o.quality = v;
+    return "";
+}
+
 const std::map<std::string, ValueParser>& ValueOptions() {
     static const std::map<std::string, ValueParser> options = {
         {"--dt", ParseDt},
@@ -206,6 +212,7 @@ const std::map<std::string, ValueParser>& ValueOptions() {
         {"--bench-frames", ParseBenchFrames},
         {"--seed", ParseSeed},
         {"--window", ParseWindow},
+        {"--quality", ParseQuality},
     };
     return options;
 }
@@ -280,6 +287,9 @@ std::string HelpText() {
                           autoplay: level N skipped (no route)
                         then "autoplay: W of N levels won"; exit code 0 when every level was won
   --window WxH          window size, 64 to 8192 a side (default 1280x720)
+  --quality low|high    graphics quality for this run: "low" draws the world at a reduced
+                        resolution without shadows or anti-aliasing, "high" with them (default:
+                        the stored choice, else low on a software renderer and high otherwise)
   --fullscreen          start in full screen
   --version             print the version
   --help                print this text

@@ -33,6 +33,7 @@ struct Options {
     std::optional<long> benchFrames;
     std::optional<std::uint64_t> seed;
     std::vector<int> autoplayLevels;  // --autoplay: the levels to play, in order
+    std::string quality;  // --quality: "low" or "high"; empty: the stored choice or the renderer's default
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

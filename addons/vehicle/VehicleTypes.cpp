@@ -4,10 +4,13 @@
 #include "addons/vehicle/CarCameraRig.h"
 #include "addons/vehicle/CarController.h"
 #include "addons/vehicle/EngineSound.h"
+#include "addons/vehicle/Headlights.h"
 #include "addons/vehicle/ImpactSound.h"
 #include "addons/vehicle/ParkingSensor.h"
-#include "addons/vehicle/TyreSound.h"
+#include "addons/vehicle/SinkInWater.h"
+#include "addons/vehicle/SkidMarks.h"
 #include "addons/vehicle/TopDownView.h"
+#include "addons/vehicle/TyreSound.h"
 #include "addons/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -22,6 +25,9 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<ParkingSensor>("ParkingSensor");
     registry.Register<TyreSound>("TyreSound");
     registry.Register<TopDownView>("TopDownView");
+    registry.Register<Headlights>("Headlights");
+    registry.Register<SinkInWater>("SinkInWater");
+    registry.Register<SkidMarks>("SkidMarks");
 }
 
 }  // namespace vehicle

@@ -9,6 +9,7 @@ void Light::Describe(TypeBuilder<Light>& t) {
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
         .field("shadows", &Light::shadows);
 }
 

@@ -27,13 +27,15 @@ struct FieldCodec<LightType> {
 
 // A light the game switches by activating its object (daylight, storm light). The sun is the
 // brightest enabled directional light; it shines along the object's forward axis and casts
-// the one shadow map when `shadows` is on. Point and spot lights add light within `range`.
+// the one shadow map when `shadows` is on. Point and spot lights add light within `range`;
+// a spot light shines along the object's forward axis within `spotAngle`.
 class Light : public Component {
 public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;
     float range = 10;
+    float spotAngle = 30;  // degrees: the full width of a spot light's cone
     bool shadows = true;
 
     static void Describe(TypeBuilder<Light>& t);

@@ -37,6 +37,8 @@ public:
     static constexpr std::string_view kColor = "_Color";
     static constexpr std::string_view kMainTex = "_MainTex";
     static constexpr std::string_view kDetailAlbedoMap = "_DetailAlbedoMap";
+    // A transparent surface with this keyword draws as water: ripples, fresnel, colour by depth.
+    static constexpr std::string_view kWaterKeyword = "_WATER";
     static constexpr std::string_view kExposure = "_Exposure";
     static constexpr std::string_view kRotation = "_Rotation";
 

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
         .field("coneAngle", &ParticleSystem::coneAngle)
         .field("boxSize", &ParticleSystem::boxSize)
         .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("stretch", &ParticleSystem::stretch)
         .field("material", &ParticleSystem::material)
         .readonly("isPlaying", &ParticleSystem::isPlaying)
         .method("Play", &ParticleSystem::Play)
@@ -33,6 +35,11 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Play() { playing_ = true; }
 void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Emit(int count) {
+    const int limit = std::max(0, std::min(maxParticles, 100000));
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < limit; ++i) Emit();
+}
 
 float ParticleSystem::Random01() {
     // xorshift32: small, fast and the same on every machine.

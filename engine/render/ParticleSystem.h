@@ -54,6 +54,9 @@ public:
     float coneAngle = 15;           // degrees around forward
     Vec3 boxSize{10, 0, 10};        // for Box: the emitting volume
     int maxParticles = 500;
+    // Above 0, each particle draws as a streak from where it is back to where it was this many
+    // seconds ago (rain), `startSize` wide; 0 draws round dots or the material's picture.
+    float stretch = 0;
     std::shared_ptr<Material> material;  // optional: textured particles
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
@@ -61,6 +64,8 @@ public:
 
     void Play();
     void Stop();
+    // Emits `count` particles at once (a burst), playing or not, within maxParticles.
+    void Emit(int count);
     // Removes every living particle.
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }

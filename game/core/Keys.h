@@ -48,6 +48,10 @@ inline constexpr std::string_view kStickerModel2 = "StickerModel2";
 inline constexpr std::string_view kStickerColorModel1 = "StickerColorModel1";
 inline constexpr std::string_view kStickerColorModel2 = "StickerColorModel2";
 
+// Graphics settings.
+inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";  // 0 not chosen, 1 low, 2 high
+inline constexpr std::string_view kRenderScale = "RenderScale";          // 50 to 100 (%), 100 when missing
+
 // Services.
 inline constexpr std::string_view kConsentAd = "ConsentAd";
 inline constexpr std::string_view kConsentValue = "ConsentValue";

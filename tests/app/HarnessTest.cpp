@@ -177,6 +177,8 @@ TEST_F(HarnessTest, BadInvocationsExitWithCodeTwoAndOneLine) {
         {{"--window", "100000x100000", "--screenshot", "0=" + Path("shot.png").string(), "--frames", "2"}, "--window"},
         {{"--dump-at", "nan=" + Path("dump.json").string(), "--frames", "2"}, "--dump-at"},
         {{"--log-file", "", "--frames", "2"}, "--log-file"},
+        {{"--quality", "ultra", "--frames", "1"}, "--quality"},
+        {{"--quality", "", "--frames", "1"}, "--quality"},
     };
     for (const Case& c : cases) {
         RunResult run = Run(c.args);
@@ -233,7 +235,7 @@ TEST_F(HarnessTest, HelpListsEveryOption) {
     ASSERT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--dt", "--scene", "--prefs", "--set", "--set-text", "--clock", "--frames",
                                "--seconds", "--until-log", "--input", "--log-file", "--dump", "--dump-at",
-                               "--print-prefs", "--seed", "--window", "--fullscreen", "--version", "--help"}) {
+                               "--print-prefs", "--seed", "--window", "--quality", "--fullscreen", "--version", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

@@ -27,6 +27,7 @@ from driving import CAR_BODY, TRUCK_HANDLING  # noqa: E402
 import vehicles  # noqa: E402  the vehicles' looks, from their models
 from vehicles import traffic_body, truck_body  # noqa: E402
 import guidance  # noqa: E402
+import dressing  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -1159,7 +1160,7 @@ def outputs(world):
     files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
-    files["scenes/GamePlay.json"] = pretty(scene(world, heights, frame)).encode()
+    files["scenes/GamePlay.json"] = pretty(dressing.dress(scene(world, heights, frame), world, files, dumps)).encode()
     files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
     return files
 

@@ -23,10 +23,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/core/Time.h"
 #include "engine/render/gl/GlDriverClock.h"
+#include "engine/render/gl/GlPostProcess.h"
 #include "engine/render/gl/GlRendererParts.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/ui/CanvasScaler.h"
@@ -36,16 +39,23 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-constexpr float kShadowDistance = 80;
+constexpr float kShadowDistance = 45;
 constexpr int kMaxPointLights = 4;
+// The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
+// 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
+// the whole frame's budget for shadows.
+constexpr const char* kShadowedDefines =
+    "#define SHADOWS 1\n#define SHADOW_TAPS 5\n#define SHADOW_SPREAD 1.7\n"
+    "#define SHADOW_KERNEL vec2(0.0, 0.0), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(-0.94, -0.34), vec2(0.34, -0.94)\n";
 // GPU copies of meshes not drawn for this many frames are let go.
 constexpr long kMeshKeepFrames = 600;
 // Time a frame may spend generating the smaller levels of textures first drawn before it.
 constexpr double kMipmapSecondsPerFrame = 0.004;
 constexpr unsigned kNoTexture = ~0u;
 
-GLuint Compile(GLenum kind, const char* body, bool gles) {
+GLuint Compile(GLenum kind, const char* body, bool gles, const char* defines) {
     std::string source = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    source += defines;
     source += body;
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -71,6 +81,12 @@ void SunOf(const Light* sun, Vec3& direction, Vec3& color) {
     }
     direction = -glm::normalize(sun->transform().forward());
     color = Vec3{sun->color.r, sun->color.g, sun->color.b} * sun->intensity;
+}
+
+// The same in linear light, for the lit shader.
+void LinearSunOf(const Light* sun, Vec3& direction, Vec3& color) {
+    SunOf(sun, direction, color);
+    if (sun) color = SrgbToLinear(Vec3{sun->color.r, sun->color.g, sun->color.b}) * sun->intensity;
 }
 
 const Material& DefaultMaterial() {
@@ -101,9 +117,9 @@ void AppendInstance(std::vector<float>& out, const Mat4& model, const Mat3& norm
 
 }  // namespace
 
-GLuint Program::Build(const char* vertex, const char* fragment, bool gles) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles);
+GLuint Program::Build(const char* vertex, const char* fragment, bool gles, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, defines);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, defines);
     id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -135,6 +151,9 @@ void LitProgram::FindLocations() {
     sunDirection = at("uSunDirection");
     sunColor = at("uSunColor");
     ambient = at("uAmbient");
+    groundAmbient = at("uGroundAmbient");
+    time = at("uTime");
+    pointDirection = at("uPointDirection");
     cameraPosition = at("uCameraPosition");
     fog = at("uFog");
     fogColor = at("uFogColor");
@@ -155,11 +174,17 @@ void LitProgram::FindLocations() {
 GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
     programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
     programs_->lit.FindLocations();
+    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kShadowedDefines);
+    programs_->litShadowed.FindLocations();
+    programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
+    programs_->water.FindLocations();
     programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles);
     programs_->sky.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles);
     programs_->color.Build(glsl::kColorVertex, glsl::kColorFragment, gles);
     programs_->blit.Build(glsl::kBlitVertex, glsl::kBlitFragment, gles);
     text_ = std::make_unique<TextCache>();
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    post_ = std::make_unique<GlPostProcess>(gles, RenderQuality::IsSoftwareRenderer(rendererName ? rendererName : ""));
 
     const std::uint32_t white = 0xffffffffu;
     glGenTextures(1, &whiteTexture_);
@@ -204,6 +229,7 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
 }
 
 GlRenderer::~GlRenderer() {
+    post_.reset();
     for (auto& [key, mesh] : meshes_) mesh->Release();
     for (auto& mesh : lookMeshes_) mesh->Release();
     if (casterMesh_) casterMesh_->Release();
@@ -217,7 +243,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (Program* p : {static_cast<Program*>(&programs_->lit), &programs_->depth, &programs_->sky, &programs_->color,
+    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litShadowed),
+                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->color,
                        &programs_->blit}) {
         glDeleteProgram(p->id);
     }
@@ -447,7 +474,17 @@ void GlRenderer::DrawFrame(int width, int height) {
     }
     ForgetUnusedTargets();
     if (Camera* camera = Camera::main()) {
-        DrawWorld(*camera, frame, true);
+        // The world may draw at a lower resolution or multisampled; it then comes over into
+        // the frame before the interface goes on top.
+        const GlPostProcess::Surface surface =
+            post_->Begin(frame.fbo, width, height, RenderQuality::WorldScale(), RenderQuality::Antialiasing());
+        Target world = frame;
+        world.fbo = surface.fbo;
+        world.width = surface.width;
+        world.height = surface.height;
+        DrawWorld(*camera, world, true);
+        for (int i = post_->Finish(); i > 0; --i) CountDraw(1);
+        boundProgram_ = 0;
     } else {
         GlDriverClock::Scope driver;
         glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
@@ -582,13 +619,20 @@ void GlRenderer::UseIdentityInstance() {
     }
 }
 
-void GlRenderer::DrawShadowMap(const Camera& camera, Mat4& lightViewProj) {
+void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj) {
     Vec3 sunDirection, sunColor;
     SunOf(Light::Sun(), sunDirection, sunColor);
     const Transform& t = camera.transform();
-    float reach = std::min(kShadowDistance, camera.farClipPlane);
-    Vec3 center = t.position() + glm::normalize(t.forward()) * (reach * 0.4f);
-    float radius = reach * 0.6f;
+    // The map covers the sphere round the view's slice from the near plane to `reach`: its size
+    // depends only on the lens, never on where the camera looks, so turning does not swim.
+    const float reach = std::min(kShadowDistance, camera.farClipPlane);
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float corner2 = tanY * tanY * (1 + aspect * aspect);  // squared off-axis spread per metre
+    // The centre along the view axis that is equally far from the near and far corners.
+    const float near = std::max(camera.nearClipPlane, 0.01f);
+    float along = std::min(reach, 0.5f * (near + reach) * (1 + corner2));
+    const float radius = std::sqrt((reach - along) * (reach - along) + reach * reach * corner2);
+    Vec3 center = t.position() + glm::normalize(t.forward()) * along;
     // Snapping the centre to whole shadow texels keeps the edges still while the camera moves.
     float texel = 2 * radius / kShadowMapSize;
     Vec3 up = std::abs(sunDirection.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -621,22 +665,17 @@ void GlRenderer::DrawShadowMap(const Camera& camera, Mat4& lightViewProj) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawSky(const Mat4& viewProj) {
+void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     auto sky = RenderSettings::Skybox();
     if (!sky) return;
     Program& p = programs_->sky;
     UseProgram(p.id);
     glUniformMatrix4fv(p["uInverseViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    auto rgb = [](const Color& c) { return Vec3{c.r, c.g, c.b}; };
-    Vec3 tint = sky->HasProperty("_SkyTint") ? rgb(sky->GetColor("_SkyTint")) : Vec3{0.32f, 0.52f, 0.86f};
-    Vec3 ground = sky->HasProperty("_GroundColor") ? rgb(sky->GetColor("_GroundColor")) : Vec3{0.37f, 0.35f, 0.34f};
-    Vec3 horizon = sky->HasProperty("_HorizonColor") ? rgb(sky->GetColor("_HorizonColor")) : Vec3{0.78f, 0.84f, 0.9f};
-    float exposure = sky->HasProperty(Material::kExposure) ? sky->GetFloat(Material::kExposure) : 1.0f;
-    glUniform3fv(p["uSkyTint"], 1, glm::value_ptr(tint));
-    glUniform3fv(p["uGroundColor"], 1, glm::value_ptr(ground));
-    glUniform3fv(p["uHorizonColor"], 1, glm::value_ptr(horizon));
-    glUniform1f(p["uExposure"], exposure);
-    glUniform1f(p["uRotation"], sky->GetFloat(Material::kRotation));
+    glUniform3fv(p["uSkyTint"], 1, glm::value_ptr(look.skyTint));
+    glUniform3fv(p["uGroundColor"], 1, glm::value_ptr(look.ground));
+    glUniform3fv(p["uHorizonColor"], 1, glm::value_ptr(look.horizon));
+    glUniform1f(p["uExposure"], look.exposure);
+    glUniform1f(p["uRotation"], look.rotation);
     Vec3 sunDirection, sunColor;
     SunOf(Light::Sun(), sunDirection, sunColor);
     glUniform3fv(p["uSunDirection"], 1, glm::value_ptr(sunDirection));
@@ -663,17 +702,15 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     const Mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
     const Frustum frustum(viewProj);
     const Vec3 cameraPosition = camera.transform().position();
-    RenderSettings* settings = RenderSettings::Active();
     Light* sun = Light::Sun();
-    Vec3 sunDirection, sunColor;
-    SunOf(sun, sunDirection, sunColor);
 
     Mat4 lightViewProj(1);
-    bool shadows = sun && sun->shadows && screen;
-    if (shadows) DrawShadowMap(camera, lightViewProj);
+    bool shadows = sun && sun->shadows && screen && RenderQuality::Shadows();
+    if (shadows) DrawShadowMap(camera, aspect, lightViewProj);
 
     const Color& background = camera.backgroundColor;
     bool sky = camera.clearFlags == CameraClear::Skybox && RenderSettings::Skybox();
+    const SkyLighting look = SkyLighting::From(RenderSettings::Active(), RenderSettings::Skybox().get(), sky);
     {
         GlDriverClock::Scope driver;
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -687,7 +724,7 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     }
-    if (sky) DrawSky(viewProj);
+    if (sky) DrawSky(viewProj, look);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -695,22 +732,43 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise after the z flip
 
-    LitProgram& p = programs_->lit;
-    UseProgram(p.id);
+    frameLit_ = shadows ? &programs_->litShadowed : &programs_->lit;
     boundLook_ = nullptr;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    boundLookProgram_ = nullptr;
+    BindTexture(2, shadowTexture_);
+    for (LitProgram* program : {&programs_->water, frameLit_}) {
+        LitProgram& p = *program;
+        UseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1f(p.time, Time::time());
+        SetLights(p, look, cameraPosition);
+        glUniform1i(p.shadowMap, 2);
+        glUniform1i(p.mainTex, 0);
+        glUniform1i(p.detailTex, 1);
+    }
+
+    drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
+    UploadInstances(view_);
+    DrawOpaque(frustum, cameraPosition, shadows);
+    DrawTransparent(viewProj, shadows);
+    DrawParticles(view, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& cameraPosition) {
+    Vec3 sunDirection, sunColor;
+    LinearSunOf(Light::Sun(), sunDirection, sunColor);
     glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
-    Color ambient = settings ? settings->ambientLight : Color{0.45f, 0.47f, 0.52f, 1};
-    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3fv(p.ambient, 1, glm::value_ptr(look.ambientLinear));
+    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(look.groundAmbientLinear));
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cameraPosition));
-    if (settings && settings->fog) {
-        glUniform4f(p.fog, settings->fogStartDistance, settings->fogEndDistance, 1, 0);
-        glUniform3f(p.fogColor, settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
-    } else {
-        glUniform4f(p.fog, 0, 1, 0, 0);
-    }
+    glUniform4f(p.fog, look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f, 0);
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(look.fogLinear));
     // Up to four point and spot lights, nearest to the camera first.
     const Light* points[kMaxPointLights] = {};
     float distances[kMaxPointLights] = {};
@@ -732,33 +790,31 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     }
     Vec4 pointPositions[kMaxPointLights] = {};
     Vec3 pointColors[kMaxPointLights] = {};
+    Vec4 pointDirections[kMaxPointLights] = {};
     for (int i = 0; i < pointCount; ++i) {
-        pointPositions[i] = Vec4{points[i]->transform().position(), std::max(points[i]->range, 0.01f)};
-        pointColors[i] = Vec3{points[i]->color.r, points[i]->color.g, points[i]->color.b} * points[i]->intensity;
+        const Light& light = *points[i];
+        pointPositions[i] = Vec4{light.transform().position(), std::max(light.range, 0.01f)};
+        pointColors[i] = SrgbToLinear(Vec3{light.color.r, light.color.g, light.color.b}) * light.intensity;
+        // A spot light's axis and the cosine of its outer half angle; -2 marks a point light.
+        const float outer = std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f));
+        pointDirections[i] = light.type == LightType::Spot
+                                 ? Vec4{glm::normalize(light.transform().forward()), outer}
+                                 : Vec4{0, -1, 0, -2};
     }
     glUniform1i(p.pointCount, pointCount);
     glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pointPositions[0]));
     glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pointColors[0]));
-    BindTexture(2, shadowTexture_);
-    glUniform1i(p.shadowMap, 2);
-    glUniform1i(p.mainTex, 0);
-    glUniform1i(p.detailTex, 1);
-
-    drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
-    UploadInstances(view_);
-    DrawOpaque(frustum, cameraPosition, shadows);
-    DrawTransparent(viewProj, shadows);
-    DrawParticles(view, viewProj);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pointDirections[0]));
 }
 
 void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) {
     const bool shadowed = shadows && receiveShadows;
-    if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed) return;
-    LitProgram& p = programs_->lit;
+    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water : *frameLit_;
+    UseProgram(p.id);
+    if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed &&
+        boundLookProgram_ == &p) {
+        return;
+    }
     Color c = m.color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     glUniform1i(p.lit, m.shader() == ShaderKind::Unlit ? 0 : 1);
@@ -777,6 +833,7 @@ void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) 
     boundLook_ = &m;
     boundLookVersion_ = m.version();
     boundLookShadows_ = shadowed;
+    boundLookProgram_ = &p;
 }
 
 void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows) {
@@ -826,7 +883,6 @@ void GlRenderer::DrawTransparent(const Mat4& viewProj, bool shadows) {
         const DrawItem& d = *view_.transparent[k];
         if (d.mesh) {
             flushSprites();
-            UseProgram(programs_->lit.id);
             BindLook(*d.material, false, shadows);
             DrawInstances(MeshFor(*d.mesh), firstInstance + static_cast<std::uint32_t>(k), 1);
             continue;
@@ -882,6 +938,10 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
             texture = systemTexture;
             round = systemRound;
         }
+        if (system->stretch > 0) {
+            AppendStreaks(*system, right, up);
+            continue;
+        }
         for (const auto& particle : particles) {
             float t = Clamp01(particle.age / particle.lifetime);
             float size = Lerp(system->startSize, system->endSize, t) * 0.5f;
@@ -897,6 +957,27 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
         }
     }
     flush();
+}
+
+void GlRenderer::AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up) {
+    // A thin quad along each particle's motion, turned about that line to face the camera.
+    const Vec3 facing = glm::cross(right, up);
+    const float half = system.startSize * 0.5f;
+    for (const auto& particle : system.particles()) {
+        const float t = Clamp01(particle.age / particle.lifetime);
+        const Color s = system.startColor, e = system.endColor;
+        const Color k{Lerp(s.r, e.r, t), Lerp(s.g, e.g, t), Lerp(s.b, e.b, t), Lerp(s.a, e.a, t)};
+        const Vec3 head = particle.position, tail = particle.position - particle.velocity * system.stretch;
+        Vec3 side = glm::cross(head - tail, facing);
+        const float length = glm::length(side);
+        side = length > 1e-5f ? side / length * half : right * half;
+        const Vec3 corners[4] = {tail - side, tail + side, head + side, head - side};
+        const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            scratchVertices_.insert(scratchVertices_.end(), {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y,
+                                                             k.r, k.g, k.b, i == 0 || i == 1 ? 0.0f : k.a});
+        }
+    }
 }
 
 void GlRenderer::Blit(unsigned target, int width, int height) {

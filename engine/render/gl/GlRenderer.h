@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SkyLighting.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,6 +19,9 @@ namespace engine {
 
 class Camera;
 class Frustum;
+class GlPostProcess;
+struct LitProgram;
+class ParticleSystem;
 class Material;
 class Texture;
 class GameObject;
@@ -74,11 +78,14 @@ public:
 private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
-    void DrawShadowMap(const Camera& camera, Mat4& lightViewProj);
-    void DrawSky(const Mat4& viewProj);
+    void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
+    void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
+    void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
     void DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows);
     void DrawTransparent(const Mat4& viewProj, bool shadows);
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
+    // Adds the streaks of a stretched particle system to the vertices being gathered.
+    void AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up);
     void UpdateStaticBatches();
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
@@ -117,6 +124,7 @@ private:
     bool batching_ = true;
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<GlPostProcess> post_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
     std::vector<unsigned> pendingMipmaps_;  // textures still drawn from their full size only
@@ -143,6 +151,8 @@ private:
     std::array<unsigned, 3> boundTextures_{};
     unsigned boundProgram_ = 0;
     const Material* boundLook_ = nullptr;
+    LitProgram* frameLit_ = nullptr;  // the build of the lit program this view draws with
+    const LitProgram* boundLookProgram_ = nullptr;
     std::uint64_t boundLookVersion_ = 0;
     bool boundLookShadows_ = false;
 

@@ -23,7 +23,8 @@ using Mat3 = glm::mat3;
 struct Program {
     unsigned id = 0;
     std::map<std::string, int, std::less<>> locations;
-    unsigned Build(const char* vertex, const char* fragment, bool gles);
+    // `defines` ("#define NAME 1\n" lines) go after the version line of both stages.
+    unsigned Build(const char* vertex, const char* fragment, bool gles, const char* defines = "");
     int operator[](const char* name);
 };
 
@@ -31,14 +32,16 @@ struct Program {
 // that set them most.
 struct LitProgram : Program {
     int viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, cameraPosition = -1;
+    int groundAmbient = -1, time = -1, pointDirection = -1;
     int fog = -1, fogColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1;
     int shadowMap = -1, mainTex = -1, detailTex = -1;
     int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1;
     void FindLocations();
 };
 
+// The lit program comes in three builds: without shadow lookups, with them, and for water.
 struct GlRenderer::Programs {
-    LitProgram lit;
+    LitProgram lit, litShadowed, water;
     Program depth, sky, color, blit;
 };
 

@@ -36,6 +36,10 @@ void main() {
 }
 )";
 
+// Lighting is done in linear light: authored colours, textures and vertex colours are sRGB and
+// are decoded first; the result is encoded back to sRGB for the 8-bit frame. Ambient light
+// comes from a hemisphere (sky colour from above, ground colour from below) and the fog takes
+// the sky's horizon colour, so distant ground melts into the sky.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -50,56 +54,118 @@ uniform vec4 uColor;
 uniform int uLit;
 uniform int uDetail;
 uniform int uShadows;
+uniform float uTime;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+uniform vec4 uPointDirection[4];
 out vec4 fragColor;
 
+// A gamma of 2 (square and square root) instead of the exact sRGB curve: close enough for the
+// frame, and a software rasteriser pays far less for it than for pow() on every pixel.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
+// Percentage-closer filtering: each tap is a hardware-filtered 2x2 comparison, so a kernel
+// of SHADOW_TAPS taps SHADOW_SPREAD texels out blurs the edge over a few texels. Only the SHADOWS variant
+// samples the map: a software rasteriser runs both sides of a branch, so code that is
+// switched off by a uniform still costs it every pixel.
 float Shadow(vec3 normal) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - max(dot(normal, uSunDirection), 0.0));
+    float bias = 0.0012 + 0.0025 * (1.0 - max(dot(normal, uSunDirection), 0.0));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - bias;
+    const vec2 taps[SHADOW_TAPS] = vec2[SHADOW_TAPS](SHADOW_KERNEL);
     float lit = 0.0;
-    for (int x = -1; x <= 1; x += 2) {
-        for (int y = -1; y <= 1; y += 2) {
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 0.75, p.z - bias));
+    for (int i = 0; i < SHADOW_TAPS; ++i) lit += texture(uShadowMap, vec3(p.xy + taps[i] * texel * SHADOW_SPREAD, z));
+    return lit / float(SHADOW_TAPS);
+#endif
+}
+
+vec3 PointLights(vec3 normal) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        float distance = length(toLight);
+        vec3 l = toLight / max(distance, 0.0001);
+        float falloff = clamp(1.0 - distance / uPointPosition[i].w, 0.0, 1.0);
+        // Spot lights (w of the direction above -1) fade out from the inner to the outer cone.
+        float cone = 1.0;
+        if (uPointDirection[i].w > -1.0) {
+            float cosine = dot(-l, uPointDirection[i].xyz);
+            cone = smoothstep(uPointDirection[i].w, mix(uPointDirection[i].w, 1.0, 0.35), cosine);
         }
+        light += uPointColor[i] * max(dot(normal, l), 0.0) * falloff * falloff * cone;
     }
-    return lit * 0.25;
+    return light;
+}
+
+// Moving ripples: two sets of waves crossing, as a bent normal.
+vec3 WaterNormal() {
+    vec2 p = vWorld.xz;
+    float t = uTime;
+    vec2 d = vec2(cos(p.x * 0.21 + t * 1.3) + cos(p.x * 0.53 - p.y * 0.31 + t * 1.9) * 0.5,
+                  cos(p.y * 0.17 + t * 1.1) + cos(p.y * 0.47 + p.x * 0.29 - t * 1.7) * 0.5);
+    return normalize(vec3(d.x * 0.09, 1.0, d.y * 0.09));
 }
 
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     if (uDetail != 0) albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
-    vec3 color = albedo.rgb;
+    vec3 color = ToLinear(albedo.rgb) * 1.15;
+    float alpha = albedo.a;
+    vec3 toEye = uCameraPosition - vWorld;
+    float eyeDistance = length(toEye);
+    vec3 view = toEye / max(eyeDistance, 0.0001);
+#ifdef WATER
+    {
+        // Shallow water near the shore is lighter, greener and clearer; deep water darker. How
+        // shallow it is comes from the surface mesh's vertex alpha (1 at the waterline, 0 where
+        // it is deep); distance adds a little depth, so the open sea darkens towards the horizon.
+        vec3 normal = WaterNormal();
+        float facing = 1.0 - max(dot(normal, view), 0.0);
+        float facing2 = facing * facing;
+        float fresnel = 0.02 + 0.98 * facing2 * facing2 * facing;
+        float depth = clamp((1.0 - vColor.a) * 0.8 + clamp(eyeDistance / 300.0, 0.0, 1.0) * 0.2, 0.0, 1.0);
+        vec3 deep = color * vec3(0.3, 0.45, 0.7);
+        vec3 shallow = mix(color, vec3(0.3, 0.75, 0.7), 0.55);
+        vec3 water = mix(shallow, deep, depth);
+        vec3 lit = water * (uAmbient * 1.2 + uSunColor * max(uSunDirection.y, 0.0) * 0.7);
+        vec3 reflected = reflect(-view, normal);
+        float glint = pow(max(dot(reflected, uSunDirection), 0.0), 160.0);
+        color = mix(lit, uFogColor, fresnel * 0.8) + uSunColor * glint * 1.5;
+        alpha = mix(0.55, 0.95, max(fresnel, depth));
+    }
+#else
     if (uLit != 0) {
         vec3 normal = normalize(vNormal);
         if (!gl_FrontFacing) normal = -normal;
         float diffuse = max(dot(normal, uSunDirection), 0.0);
-        vec3 light = uAmbient + uSunColor * diffuse * Shadow(normal);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 toLight = uPointPosition[i].xyz - vWorld;
-            float distance = length(toLight);
-            float falloff = clamp(1.0 - distance / uPointPosition[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(normal, toLight / max(distance, 0.0001)), 0.0) * falloff * falloff;
-        }
+        vec3 ambient = mix(uGroundAmbient, uAmbient, normal.y * 0.5 + 0.5);
+        // Faces turned away from the sun need no shadow lookup.
+        vec3 light = ambient + PointLights(normal);
+        if (diffuse > 0.0) light += uSunColor * diffuse * Shadow(normal);
         color *= light;
     }
+#endif
     if (uFog.z > 0.5) {
-        float distance = length(vWorld - uCameraPosition);
-        float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, fog);
+        float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     }
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(ToSrgb(color), alpha);
 }
 )";
 
@@ -145,16 +211,21 @@ void main() {
     float angle = radians(uRotation);
     vec3 turned = vec3(cos(angle) * ray.x - sin(angle) * ray.z, ray.y, sin(angle) * ray.x + cos(angle) * ray.z);
     vec3 color;
+    float up = turned.y;
     if (uTextured != 0) {
         float u = atan(turned.x, turned.z) / 6.2831853 + 0.5;
         float v = asin(clamp(turned.y, -1.0, 1.0)) / 3.1415927 + 0.5;
         color = texture(uSkyTex, vec2(u, 1.0 - v)).rgb;
     } else {
-        float up = turned.y;
         color = up >= 0.0 ? mix(uHorizonColor, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.6))
                           : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
+        // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
         float sun = max(dot(ray, uSunDirection), 0.0);
-        color += uSunColor * (pow(sun, 800.0) * 4.0 + pow(sun, 12.0) * 0.15);
+        // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
+        float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+        float disc = smoothstep(0.9994, 0.9997, sun);
+        float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
+        color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
     }
     fragColor = vec4(color * uExposure, 1.0);
 }
@@ -207,6 +278,38 @@ in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
+// Fast approximate anti-aliasing over the world's picture, before the interface is drawn: finds
+// edges by the contrast of luma with the four neighbours and blends along them.
+inline constexpr const char* kFxaaFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uTex, vUv).rgb;
+    vec3 nw = texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 0.0078125);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
 )";
 
 }  // namespace engine::glsl
