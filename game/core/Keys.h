@@ -48,10 +48,6 @@ inline constexpr std::string_view kStickerModel2 = "StickerModel2";
 inline constexpr std::string_view kStickerColorModel1 = "StickerColorModel1";
 inline constexpr std::string_view kStickerColorModel2 = "StickerColorModel2";
 
-// Graphics settings.
-inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";  // 0 not chosen, 1 low, 2 high
-inline constexpr std::string_view kRenderScale = "RenderScale";          // 50 to 100 (%), 100 when missing
-
 // Services.
 inline constexpr std::string_view kConsentAd = "ConsentAd";
 inline constexpr std::string_view kConsentValue = "ConsentValue";
@@ -70,8 +66,8 @@ inline constexpr std::string_view kEffectsVolume = "EffectsVolume";  // 0 to 100
 inline constexpr std::string_view kSteeringSensitivity = "SteeringSensitivity";
 inline constexpr std::string_view kCameraDistance = "CameraDistance";
 inline constexpr std::string_view kGuidance = "Guidance";
-inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";
-inline constexpr std::string_view kRenderScale = "RenderScale";
+inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality";  // 0 not chosen, 1 low, 2 high
+inline constexpr std::string_view kRenderScale = "RenderScale";          // 50 to 100 (%), 100 when missing
 inline constexpr std::string_view kFullScreen = "FullScreen";
 inline constexpr std::string_view kUiScale = "UiScale";
 // The key chosen for a driving control: a prefix completed by the control's name ("KeyGas",

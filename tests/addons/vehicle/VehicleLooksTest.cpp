@@ -88,8 +88,9 @@ TEST_F(VehicleLooksTest, AHardLaunchAndAThrownTurnLeaveMarksAndDustAGentleDriveN
     EXPECT_EQ(marks.segmentCount(), 0);
     EXPECT_EQ(marks.marksObject(), nullptr);
     EXPECT_FALSE(dust.isPlaying());
-    Drive(1, 0, 0, 4);
-    Drive(0, 1, 1, 1.5);  // full brake with full lock at speed
+    Drive(1, 0, 0, 6);
+    Drive(0, 0, 1, 0.6);  // full lock thrown in at speed,
+    Drive(0, 1, 1, 1.5);  // then the brakes
     EXPECT_GT(marks.segmentCount(), 0);
     ASSERT_NE(marks.marksObject(), nullptr);
     const auto* filter = marks.marksObject()->GetComponent<engine::MeshFilter>();
