@@ -218,6 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
         MovedSceneryCase{"NewParent", [](const FindObject& at) { at("/Holder/Block").SetParent(&at("/Elsewhere"), false); }, 55}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A destroyed block leaves its parent on the way out, which counts as a move: the list of moved
+// scenery must forget it rather than hand the next step an object that is gone.
+TEST_F(PhysicsWorldTest, DestroyedSceneryIsNotReposedAfterwards) {
+    ASSERT_TRUE(Load("moved_scenery.json"));
+    RunFrames(3);
+    Object("/Holder").transform().SetPosition({20, 0, 0});
+    Destroy(Object("/Holder/Block"));
+    RunFrames(2);
+    EXPECT_FALSE(PhysicsWorld::Get().Raycast({25, 10, 0}, {0, -1, 0}, 20));
+    EXPECT_FALSE(PhysicsWorld::Get().Raycast({5, 10, 0}, {0, -1, 0}, 20));
+}
+
 // Triangle-mesh colliders of one mesh share its search tree, per scale. Each must keep meeting
 // rays at its own size and place: after the others are gone, and in the next load of the scene.
 TEST_F(PhysicsWorldTest, MeshCollidersOfOneMeshMeetRaysAtTheirOwnSizeAcrossLoads) {
