@@ -1,19 +1,22 @@
 // The gameplay world as the player meets it: the real GamePlay scene with every type the game
 // registers, physics, animators, tweens, audio (silent) and events. Goals: level 1 runs at least
-// 200x faster than real time on one core, the scene loads in under 300 ms, and the process peaks
-// below 200 MB (peak_rss_MB, from getrusage).
+// 200x faster than real time on one core, at most twice what bare Bullet takes for the same
+// bodies; the scene loads in under 300 ms; each benchmark peaks below 200 MB (peak_rss_MB).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AllTypes.h"
 #include "app/GameSystems.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
+#include "addons/vehicle/CarController.h"
 #include "addons/vehicle/ControlInputs.h"
 #include "addons/vehicle/VehicleTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -24,8 +27,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BareBulletWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -42,11 +51,29 @@ constexpr double kFrame = 1.0 / 60.0;
 
 std::string Assets() { return ZELVORA_SOURCE_ASSETS; }
 
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+// A benchmark's own peak resident memory: the kernel's high-water mark is reset to what the
+// process holds when the benchmark starts (after handing freed heap back), so one benchmark's
+// peak is not the largest of all that ran before it in the same process.
+class OwnPeak {
+public:
+    OwnPeak() {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    // Megabytes at the highest since construction (VmHWM, kilobytes in /proc/self/status).
+    static double Megabytes() {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "VmHWM:") {
+                double kilobytes = 0;
+                status >> kilobytes;
+                return kilobytes / 1024.0;
+            }
+        }
+        return 0;
+    }
+};
 
 // One engine with the gameplay world's systems, preferences in memory and a played garage.
 class World {
@@ -102,22 +129,108 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-// One 1/60 s frame of level 1; "x_real_time" is simulated seconds per wall-clock second.
+constexpr int kPlayedFrames = 600;  // 10 s of level 1 from its start
+
+// Ten seconds of level 1 from the moment it starts, staged afresh for every repetition, so each
+// one plays the same stretch (traffic, driving, the HUD) instead of later and later parts of a
+// level that quietens down. "x_real_time" is simulated seconds per wall-clock second.
 void BM_WorldLevel1Frame(benchmark::State& state) {
-    World world;
-    if (!world.StartLevelOne()) {
-        state.SkipWithError("level 1 could not be started");
-        return;
+    OwnPeak peak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        const bool started = world->StartLevelOne();
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("level 1 could not be started");
+            return;
+        }
+        for (int i = 0; i < kPlayedFrames; ++i) world->Frame();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
     }
-    for (auto _ : state) world.Frame();
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlayedFrames * kFrame,
                                                        benchmark::Counter::kIsRate);
-    state.counters["peak_rss_MB"] = PeakMegabytes();
+    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlayedFrames,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_rss_MB"] = OwnPeak::Megabytes();
 }
-BENCHMARK(BM_WorldLevel1Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldLevel1Frame)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// Level 1's solid scenery for bare Bullet: every static box with its world pose and size, the
+// terrain and other static meshes as world-sized triangles, and where the player's car stands.
+struct BareScenery {
+    std::vector<engine::BareBulletWorld::Box> boxes;
+    std::vector<engine::BareBulletWorld::TriangleMesh> meshes;
+    engine::Vec3 carPosition{0, 0, 0};
+    engine::Quat carRotation{1, 0, 0, 0};
+};
+
+BareScenery TakeScenery() {
+    BareScenery scenery;
+    for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>()) {
+        if (box->isTrigger || box->attachedRigidbody()) continue;
+        const engine::Transform& t = box->transform();
+        scenery.boxes.push_back({t.TransformPoint(box->center), t.rotation(), glm::abs(box->size * t.lossyScale()) * 0.5f});
+    }
+    for (engine::MeshCollider* collider : engine::FindObjectsOfType<engine::MeshCollider>()) {
+        if (collider->isTrigger || collider->attachedRigidbody() || collider->convex) continue;
+        const engine::MeshFilter* filter = collider->gameObject().GetComponent<engine::MeshFilter>();
+        const std::shared_ptr<engine::Mesh> source = collider->mesh ? collider->mesh : (filter ? filter->mesh : nullptr);
+        if (!source) continue;
+        const engine::Transform& t = collider->transform();
+        engine::BareBulletWorld::TriangleMesh mesh;
+        mesh.position = t.position();
+        mesh.rotation = t.rotation();
+        const engine::Vec3 scale = t.lossyScale();
+        for (std::size_t i = 0; i + 2 < source->indices.size(); i += 3) {
+            for (std::size_t k = 0; k < 3; ++k) mesh.corners.push_back(source->positions[source->indices[i + k]] * scale);
+        }
+        scenery.meshes.push_back(std::move(mesh));
+    }
+    for (engine::Rigidbody* body : engine::FindObjectsOfType<engine::Rigidbody>()) {
+        if (body->isKinematic() || !body->gameObject().GetComponent<vehicle::CarController>()) continue;
+        scenery.carPosition = body->transform().position() + engine::Vec3(0, 0.3f, 0);
+        scenery.carRotation = body->transform().rotation();
+        break;
+    }
+    return scenery;
+}
+
+// The same ten seconds as BM_WorldLevel1Frame in bare Bullet; "boxes" and "meshes" say what was
+// taken from the level. Level 1 in the game over this, per simulated second, should be <= 2.
+void BM_WorldLevel1BareBullet(benchmark::State& state) {
+    BareScenery scenery;
+    {
+        World world;
+        if (!world.StartLevelOne()) {
+            state.SkipWithError("level 1 could not be started");
+            return;
+        }
+        scenery = TakeScenery();
+    }
+    constexpr int kSteps = static_cast<int>(kPlayedFrames * kFrame / 0.02 + 0.5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bare = std::make_unique<engine::BareBulletWorld>(scenery.boxes, scenery.meshes, scenery.carPosition,
+                                                              scenery.carRotation);
+        state.ResumeTiming();
+        for (int i = 0; i < kSteps; ++i) bare->Step();
+        state.PauseTiming();
+        bare.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlayedFrames * kFrame,
+                                                       benchmark::Counter::kIsRate);
+    state.counters["boxes"] = static_cast<double>(scenery.boxes.size());
+    state.counters["meshes"] = static_cast<double>(scenery.meshes.size());
+}
+BENCHMARK(BM_WorldLevel1BareBullet)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // Loading the gameplay scene for level 1 (parse, build, meshes, colliders, staging hooks).
 void BM_WorldSceneLoad(benchmark::State& state) {
+    OwnPeak peak;
     World world;
     for (auto _ : state) {
         if (!world.Load(1)) {
@@ -125,7 +238,7 @@ void BM_WorldSceneLoad(benchmark::State& state) {
             return;
         }
     }
-    state.counters["peak_rss_MB"] = PeakMegabytes();
+    state.counters["peak_rss_MB"] = OwnPeak::Megabytes();
 }
 BENCHMARK(BM_WorldSceneLoad)->Unit(benchmark::kMillisecond);
 

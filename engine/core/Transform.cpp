@@ -13,6 +13,22 @@ std::uint64_t Transform::NextVersion() {
     return ++next;
 }
 
+Transform::~Transform() {
+    if (listed_) std::erase(WatchedMoves(), this);
+}
+
+std::vector<Transform*>& Transform::WatchedMoves() {
+    static std::vector<Transform*> moves;
+    return moves;
+}
+
+std::vector<Transform*> Transform::TakeWatchedMoves() {
+    std::vector<Transform*> moves;
+    moves.swap(WatchedMoves());
+    for (Transform* transform : moves) transform->listed_ = false;
+    return moves;
+}
+
 void Transform::MarkMoved() {
     // One new version for the whole subtree: its world poses all hang on this transform.
     const std::uint64_t version = NextVersion();
@@ -20,7 +36,12 @@ void Transform::MarkMoved() {
     while (!stack.empty()) {
         GameObject* object = stack.back();
         stack.pop_back();
-        object->transform().worldVersion_ = version;
+        Transform& transform = object->transform();
+        transform.worldVersion_ = version;
+        if (transform.watched_ && !transform.listed_) {
+            transform.listed_ = true;
+            WatchedMoves().push_back(&transform);
+        }
         for (const auto& child : object->children()) stack.push_back(child.get());
     }
 }

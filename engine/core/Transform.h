@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -14,6 +15,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
 
@@ -34,6 +38,13 @@ public:
     std::uint64_t worldVersion() const { return worldVersion_; }
     // Gives this transform and every one below it a new world version (called on reparenting).
     void MarkMoved();
+    // Asks to hear of this transform's moves: from now on each new world version puts it on
+    // the list TakeWatchedMoves hands out (the physics world watches its scenery this way, so
+    // a step looks at what moved instead of at every collider).
+    void Watch() { watched_ = true; }
+    // Returns the watched transforms that got a new world version since the last call, each
+    // once; one destroyed meanwhile is not among them.
+    static std::vector<Transform*> TakeWatchedMoves();
 
     // World position, rotation and Euler angles.
     Vec3 position() const;
@@ -78,8 +89,11 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t worldVersion_ = NextVersion();
+    bool watched_ = false;
+    bool listed_ = false;  // on the list of watched moves
 
     static std::uint64_t NextVersion();
+    static std::vector<Transform*>& WatchedMoves();
 };
 
 }  // namespace engine

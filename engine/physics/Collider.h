@@ -18,8 +18,9 @@ class Rigidbody;
 // The base of every collider. A solid collider under an enabled rigid body (on its object or a
 // parent) becomes part of that body; without one it is static scenery. A trigger collider never
 // blocks anything: it reports overlaps through OnTriggerEnter / Stay / Exit, as long as one of
-// the two sides has a rigid body (kinematic counts). Sizes are in the object's own units and
-// follow its scale at the moment the collider is built (when it is enabled).
+// the two sides has a rigid body (kinematic counts). Sizes and the centre are in the object's
+// own units and are taken, with its scale, when the collider is built (when it is enabled);
+// moving or turning the object, or an object above it, takes the collider along.
 class Collider : public Component {
 public:
     bool isTrigger = false;
@@ -53,6 +54,7 @@ private:
     int childIndex_ = -1;                      // position in that body's compound shape
     bool registered_ = false;
     std::uint64_t sequence_ = 0;
+    std::uint64_t listOrder_ = 0;  // when it last joined the world's list of colliders
 };
 
 }  // namespace engine

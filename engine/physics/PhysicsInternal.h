@@ -52,10 +52,6 @@ struct Collider::Standalone {
     Ref<Rigidbody> attached;  // the body a trigger moves with; empty for scenery
     Vec3 placedPosition{0, 0, 0};
     Quat placedRotation{1, 0, 0, 0};
-    // The transform's world version and the centre the pose above was worked out from: while
-    // both stay, the collider has not moved and the step skips it.
-    std::uint64_t placedVersion = 0;
-    Vec3 placedCenter{0, 0, 0};
 };
 
 struct Rigidbody::Simulated {

@@ -170,6 +170,7 @@ void PhysicsWorld::ColliderEnabled(Collider& collider) {
     if (collider.sequence_ == 0) collider.sequence_ = nextSequence_++;
     if (!collider.registered_) {
         collider.registered_ = true;
+        collider.listOrder_ = nextListOrder_++;
         colliders_.emplace_back(&collider);
     }
     pendingColliders_.emplace_back(&collider);
@@ -303,8 +304,7 @@ void PhysicsWorld::BuildStandalone(Collider& collider) {
     Rigidbody* body = collider.attachedRigidbody();
     standalone->attached = Ref<Rigidbody>(body);
     WorldPose(transform, collider.center, standalone->placedPosition, standalone->placedRotation);
-    standalone->placedVersion = transform.worldVersion();
-    standalone->placedCenter = collider.center;
+    transform.Watch();
     standalone->object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *standalone->object;
     object.setCollisionShape(standalone->shape.get());
@@ -539,18 +539,12 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         sim.writtenVersion = transform.worldVersion();
     }
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* collider = ref.Get();
-        if (!collider || !collider->standalone_ || !collider->standalone_->object) continue;
+    for (Collider* collider : MovedScenery()) {
         Collider::Standalone& standalone = *collider->standalone_;
         const Transform& transform = collider->transform();
-        // Most colliders are scenery nothing moves: their versions tell so without the sums.
-        if (standalone.placedVersion == transform.worldVersion() && standalone.placedCenter == collider->center) continue;
         Vec3 position;
         Quat rotation;
         WorldPose(transform, collider->center, position, rotation);
-        standalone.placedVersion = transform.worldVersion();
-        standalone.placedCenter = collider->center;
         if (Moved(position, standalone.placedPosition) || Turned(rotation, standalone.placedRotation)) {
             standalone.placedPosition = position;
             standalone.placedRotation = rotation;
@@ -558,6 +552,22 @@ void PhysicsWorld::SyncBeforeStep() {
             bullet_->world.updateSingleAabb(standalone.object.get());
         }
     }
+}
+
+std::vector<Collider*> PhysicsWorld::MovedScenery() {
+    // Colliders register with the current world, which alone watches their transforms.
+    if (g_current != this) return {};
+    std::vector<Collider*> moved;
+    for (Transform* transform : Transform::TakeWatchedMoves()) {
+        for (const auto& component : transform->gameObject().components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && collider->registered_ && collider->standalone_ && collider->standalone_->object) moved.push_back(collider);
+        }
+    }
+    // In the order of the world's list, as a sweep over every collider would meet them: Bullet's
+    // tree takes the new bounds one after another.
+    std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) { return a->listOrder_ < b->listOrder_; });
+    return moved;
 }
 
 void PhysicsWorld::WriteBackAfterStep() {

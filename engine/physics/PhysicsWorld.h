@@ -130,6 +130,9 @@ private:
     void BuildStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
     void SyncBeforeStep();
+    // The registered scenery and triggers whose transforms got a new world version since the
+    // last step, in the order of colliders_.
+    std::vector<Collider*> MovedScenery();
     void WriteBackAfterStep();
     void RunVehicles(float internalStep);
     // Hands out this step's contacts: gather the touching pairs, compare them with the last
@@ -156,6 +159,7 @@ private:
     int substeps_ = 2;
     bool stepping_ = false;  // inside Bullet's steps: nothing may be rebuilt
     std::uint64_t nextSequence_ = 1;  // handed to colliders when first enabled
+    std::uint64_t nextListOrder_ = 1;  // handed to colliders as they join colliders_
     std::vector<Ref<Collider>> colliders_;      // enabled colliders, in enable order
     std::vector<Ref<Rigidbody>> bodies_;        // enabled bodies, in enable order
     std::vector<Ref<Collider>> pendingColliders_;

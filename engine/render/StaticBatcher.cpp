@@ -110,13 +110,14 @@ StaticBatcher::Member StaticBatcher::MemberOf(const MeshRenderer& renderer) {
     return {renderer.Id(), mesh ? mesh->version() : 0, m, m ? m->version() : 0, renderer.castShadows, renderer.receiveShadows};
 }
 
+void StaticBatcher::ReleaseGeometry(MergedMesh& merged) {
+    std::vector<float>().swap(merged.vertices);
+    std::vector<std::uint32_t>().swap(merged.indices);
+}
+
 void StaticBatcher::ReleaseGeometry() {
-    auto release = [](MergedMesh& merged) {
-        std::vector<float>().swap(merged.vertices);
-        std::vector<std::uint32_t>().swap(merged.indices);
-    };
-    for (MergedMesh& look : looks_) release(look);
-    release(casters_);
+    for (MergedMesh& look : looks_) ReleaseGeometry(look);
+    ReleaseGeometry(casters_);
 }
 
 bool StaticBatcher::Changed(const std::vector<MeshRenderer*>& statics) const {
@@ -127,7 +128,7 @@ bool StaticBatcher::Changed(const std::vector<MeshRenderer*>& statics) const {
     return false;
 }
 
-void StaticBatcher::Build(const std::vector<MeshRenderer*>& statics) {
+void StaticBatcher::Build(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take) {
     members_.clear();
     looks_.clear();
     casters_ = {};
@@ -165,8 +166,17 @@ void StaticBatcher::Build(const std::vector<MeshRenderer*>& statics) {
         members[lookOf[i]].push_back(&placed[i]);
         if (placed[i].renderer->castShadows) casters.push_back(&placed[i]);
     }
-    for (std::size_t look = 0; look < looks_.size(); ++look) Merge(looks_[look], members[look]);
+    auto handOver = [&](MergedMesh& merged) {
+        if (!take) return;
+        take(merged);
+        ReleaseGeometry(merged);
+    };
+    for (std::size_t look = 0; look < looks_.size(); ++look) {
+        Merge(looks_[look], members[look]);
+        handOver(looks_[look]);
+    }
     Merge(casters_, casters);
+    handOver(casters_);
 }
 
 }  // namespace engine

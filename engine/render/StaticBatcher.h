@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,11 @@ public:
 
     // True when `statics` differ from the renderers of the last Build.
     bool Changed(const std::vector<MeshRenderer*>& statics) const;
-    // Merges `statics` (opaque, each with a mesh), replacing what was merged before.
-    void Build(const std::vector<MeshRenderer*>& statics);
+    // Merges `statics` (opaque, each with a mesh), replacing what was merged before. With
+    // `take`, each merged mesh (every look in order, then the casters) is handed to it as soon
+    // as it is made and its vertices and indices are freed after, so the whole merge is never
+    // held at once (the renderer uploads each to the GPU there).
+    void Build(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take = {});
 
     // Frees the merged vertices and indices once they are on the GPU, keeping the cells, bounds
     // and materials drawing needs; a rebuild merges from the renderers again.
@@ -62,6 +66,7 @@ private:
         friend bool operator==(const Member&, const Member&) = default;
     };
     static Member MemberOf(const MeshRenderer& renderer);
+    static void ReleaseGeometry(MergedMesh& merged);
 
     std::vector<Member> members_;
     std::vector<MergedMesh> looks_;

@@ -530,18 +530,20 @@ void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
 void GlRenderer::UpdateStaticBatches() {
     const auto& statics = drawList_.statics();
     if (!batcher_.Changed(statics)) return;
-    batcher_.Build(statics);
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
-    for (const MergedMesh& look : batcher_.looks()) {
-        auto gpu = std::make_unique<GpuMesh>();
-        gpu->Upload(look.vertices, look.indices, false);
-        lookMeshes_.push_back(std::move(gpu));
-    }
     if (!casterMesh_) casterMesh_ = std::make_unique<GpuMesh>();
-    casterMesh_->Upload(batcher_.casters().vertices, batcher_.casters().indices, false);
-    // The GPU holds its own copy now; tens of megabytes of merged scenery need not stay twice.
-    batcher_.ReleaseGeometry();
+    // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
+    // merge of a large scene is never held twice, nor whole.
+    batcher_.Build(statics, [&](const MergedMesh& merged) {
+        if (&merged == &batcher_.casters()) {
+            casterMesh_->Upload(merged.vertices, merged.indices, false);
+            return;
+        }
+        auto gpu = std::make_unique<GpuMesh>();
+        gpu->Upload(merged.vertices, merged.indices, false);
+        lookMeshes_.push_back(std::move(gpu));
+    });
 }
 
 void GlRenderer::UploadInstances(const DrawView& view) {

@@ -12,7 +12,6 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -186,8 +185,8 @@ TEST_F(PhysicsWorldTest, SceneryMovedByCodeTakesItsColliderAlong) {
     EXPECT_EQ(ContactRecorder::Count("Crate", "CollisionEnter"), 0);
 }
 
-// Scenery is re-posed only when something it hangs on changed; each way of moving a static
-// block (a box at x = 5 under Holder at the origin) must still take its collider along.
+// Scenery is re-posed only when a transform it hangs on got a new world version; each way of
+// moving a static block (a box at x = 5 under Holder at the origin) must take its collider along.
 using FindObject = std::function<GameObject&(std::string_view)>;
 struct MovedSceneryCase {
     const char* name;
@@ -216,9 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
         MovedSceneryCase{"ParentPosition", [](const FindObject& at) { at("/Holder").transform().SetPosition({20, 0, 0}); }, 25},
         MovedSceneryCase{"ParentRotation", [](const FindObject& at) { at("/Holder").transform().SetEulerAngles({0, 180, 0}); }, -5},
         MovedSceneryCase{"ParentScale", [](const FindObject& at) { at("/Holder").transform().SetLocalScale({3, 1, 1}); }, 15},
-        MovedSceneryCase{"NewParent", [](const FindObject& at) { at("/Holder/Block").SetParent(&at("/Elsewhere"), false); }, 55},
-        MovedSceneryCase{"ColliderCentre", [](const FindObject& at) { at("/Holder/Block").GetComponent<BoxCollider>()->center = {-8, 0, 0}; }, -3}),
+        MovedSceneryCase{"NewParent", [](const FindObject& at) { at("/Holder/Block").SetParent(&at("/Elsewhere"), false); }, 55}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A destroyed block leaves its parent on the way out, which counts as a move: the list of moved
+// scenery must forget it rather than hand the next step an object that is gone.
+TEST_F(PhysicsWorldTest, DestroyedSceneryIsNotReposedAfterwards) {
+    ASSERT_TRUE(Load("moved_scenery.json"));
+    RunFrames(3);
+    Object("/Holder").transform().SetPosition({20, 0, 0});
+    Destroy(Object("/Holder/Block"));
+    RunFrames(2);
+    EXPECT_FALSE(PhysicsWorld::Get().Raycast({25, 10, 0}, {0, -1, 0}, 20));
+    EXPECT_FALSE(PhysicsWorld::Get().Raycast({5, 10, 0}, {0, -1, 0}, 20));
+}
 
 // Triangle-mesh colliders of one mesh share its search tree, per scale. Each must keep meeting
 // rays at its own size and place: after the others are gone, and in the next load of the scene.

@@ -1,5 +1,6 @@
 #include <functional>
 #include <numeric>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -81,6 +82,35 @@ TEST_F(BatchingTest, StaticRenderersMergeByLookIntoCells) {
     const long long casters = Triangles("Plane") + 5 * Triangles("Box") + Triangles("Cylinder");
     EXPECT_EQ(static_cast<long long>(batcher.casters().indices.size() / 3), casters);
     ExpectCellsTile(batcher.casters());
+}
+
+// Handed over one by one (as the renderer uploads them), the merged meshes are whole while they
+// are handed and freed after, and what drawing reads (cells, bounds, looks) stays.
+TEST_F(BatchingTest, MergedMeshesHandedOverAsMadeAreWholeThenFreed) {
+    list.Gather(fallback);
+    StaticBatcher whole;
+    whole.Build(list.statics());
+    StaticBatcher streamed;
+    std::vector<std::size_t> handedIndices;
+    std::vector<const MergedMesh*> handed;
+    streamed.Build(list.statics(), [&](const MergedMesh& merged) {
+        ExpectCellsTile(merged);
+        handedIndices.push_back(merged.indices.size());
+        handed.push_back(&merged);
+    });
+    ASSERT_EQ(streamed.looks().size(), whole.looks().size());
+    ASSERT_EQ(handed.size(), whole.looks().size() + 1);
+    for (std::size_t i = 0; i < whole.looks().size(); ++i) {
+        EXPECT_EQ(handed[i], &streamed.looks()[i]);
+        EXPECT_EQ(handedIndices[i], whole.looks()[i].indices.size());
+        EXPECT_EQ(streamed.looks()[i].cells.size(), whole.looks()[i].cells.size());
+        EXPECT_TRUE(streamed.looks()[i].vertices.empty());
+        EXPECT_TRUE(streamed.looks()[i].indices.empty());
+    }
+    EXPECT_EQ(handed.back(), &streamed.casters());
+    EXPECT_EQ(handedIndices.back(), whole.casters().indices.size());
+    EXPECT_TRUE(streamed.casters().indices.empty());
+    EXPECT_FALSE(streamed.Changed(list.statics()));
 }
 
 TEST_F(BatchingTest, MergedGeometryIsInWorldSpace) {
