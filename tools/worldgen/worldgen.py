@@ -22,6 +22,9 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import looks  # noqa: E402
+
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 ASSETS = ROOT / "assets"
@@ -793,6 +796,24 @@ def road_mesh(road):
     return {"strip": {"points": [r3([p[0], p[1] + 0.02, p[2]]) for p in road_path(road)], "width": road["width"]}}
 
 
+def road_looks(world, ground, heights, frame):
+    """Each road with its drawn mesh: paint stops where another road or an area covers it."""
+    areas = [Area(a) for a in world["areas"]]
+    paths = {road["name"]: road_mesh(road)["strip"]["points"] for road in world["roads"]}
+    out = []
+    for road in world["roads"]:
+        others = [Segment(a, b, other["width"] + 1.0) for other in world["roads"] if other is not road
+                  for a, b in zip(paths[other["name"]], paths[other["name"]][1:])]
+
+        def covered(x, z):
+            return any(a.contains(x, z, 0.5) for a in areas) or any(o.measure(x, z)[0] <= 0.0 for o in others)
+
+        look = looks.road_look(paths[road["name"]], road["width"], lambda x, z: grid_height(heights, frame, x, z), covered,
+                               frame[2])
+        out.append((road, look))
+    return out
+
+
 WALL_THICKNESS = 2.0      # metres of the walls round the terrain's edge
 WALL_BELOW = 10.0         # they reach this far below the lowest ground
 WALL_ABOVE = 40.0         # and this far above the highest, out of any vehicle's reach
@@ -828,9 +849,9 @@ def ground_objects(world):
         areas.append(shape(a["name"], "Box", [0.46, 0.46, 0.48], position=[area.center[0], a["height"] - 0.5, area.center[1]],
                            scale=[area.size[0], 1, area.size[1]], euler=[0, area.yaw, 0] if area.yaw else None,
                            collider=True, static=True))
-    roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}.json"),
-                             comp("MeshRenderer", isStatic=True, materials=[material([0.17, 0.17, 0.19])]),
-                             comp("MeshCollider")]) for r in world["roads"]]
+    roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}Look.json"),
+                             comp("MeshRenderer", isStatic=True, materials=[material([1, 1, 1])]),
+                             comp("MeshCollider", mesh=f"{MESHES}/{r['name']}.json")]) for r in world["roads"]]
     return areas, roads
 
 
@@ -1253,9 +1274,9 @@ def scene(world, heights, frame):
         obj("RainLight", [comp("Light", type="Directional", color=[0.55, 0.6, 0.75], intensity=0.55)],
             euler=[62, 20, 0], active=False),
         cameras(world),
-        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/Terrain.json"),
-                        comp("MeshRenderer", isStatic=True, materials=[material([0.36, 0.55, 0.27])]),
-                        comp("MeshCollider")], position=centre),
+        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/TerrainLook.json"),
+                        comp("MeshRenderer", isStatic=True, materials=[material([1, 1, 1])]),
+                        comp("MeshCollider", mesh=f"{MESHES}/Terrain.json")], position=centre),
         boundary_walls(heights, frame),
         obj("Areas", children=areas),
         obj("Roads", children=roads),
@@ -1348,9 +1369,11 @@ def outputs(world):
     ground = Ground(world)
     heights, frame = terrain_grid(world, ground)
     mesh, _ = terrain_mesh(heights, frame)
-    files = {f"{MESHES}/Terrain.json": dumps(mesh).encode()}
-    for road in world["roads"]:
+    files = {f"{MESHES}/Terrain.json": dumps(mesh).encode(),
+             f"{MESHES}/TerrainLook.json": dumps(looks.terrain_look(world, ground, heights, frame)).encode()}
+    for road, look in road_looks(world, ground, heights, frame):
         files[f"{MESHES}/{road['name']}.json"] = dumps(road_mesh(road)).encode()
+        files[f"{MESHES}/{road['name']}Look.json"] = dumps(look).encode()
     files[f"{PREFABS}/LifterTruck.json"] = pretty(lifter_truck_prefab()).encode()
     files[f"{PREFABS}/Truck.json"] = pretty(drive_truck_prefab()).encode()
     files[f"{PREFABS}/ParkingBay.json"] = pretty(parking_bay_prefab()).encode()
