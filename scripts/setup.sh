@@ -10,9 +10,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev
-  libsqlite3-dev libssl-dev libmcrypt-dev
+  libsqlite3-dev libssl-dev libmcrypt-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 python3-pil sox
+  fonts-dejavu-core python3 python3-pil python3-numpy sox blender
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   librsvg2-bin desktop-file-utils appstream strace file dpkg-dev
 )

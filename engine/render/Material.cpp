@@ -4,6 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/render/Model.h"
+
 namespace engine {
 namespace {
 
@@ -284,11 +287,30 @@ Json Material::Summary() const {
     return out;
 }
 
+namespace {
+
+// A material of a model, "models/x.glb#Name"; like a model's mesh, one that does not load is one
+// error line and leaves the slot empty.
+std::shared_ptr<Material> ModelMaterial(const std::string& file, const std::string& name, LoadContext& ctx) {
+    try {
+        auto material = Model::LoadAsset(ctx.AssetPath(file))->FindMaterial(name);
+        if (!material) Log::Error("model " + file + " has no material " + name);
+        return material;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void FieldCodec<std::shared_ptr<Material>, void>::Decode(std::shared_ptr<Material>& material, const Json& j,
                                                          LoadContext& ctx) {
     try {
         if (j.is_null()) {
             material.reset();
+        } else if (std::string file, part; j.is_string() && SplitModelReference(j.get<std::string>(), file, part)) {
+            material = ModelMaterial(file, part, ctx);
         } else if (j.is_string()) {
             material = Material::LoadAsset(ctx.AssetPath(j.get<std::string>()));
             material->SetAssetName(j.get<std::string>());

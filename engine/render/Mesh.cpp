@@ -6,6 +6,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/render/Model.h"
+
 namespace engine {
 namespace {
 
@@ -370,6 +373,33 @@ void Mesh::Validate() const {
     }
 }
 
+namespace {
+
+// A model that does not load leaves the object without a mesh and says so in one line: the rest
+// of the scene still loads and plays.
+std::shared_ptr<Mesh> ModelMesh(const std::string& reference, const std::string& file, const std::string& node,
+                                LoadContext& ctx) {
+    try {
+        auto model = Model::LoadAsset(ctx.AssetPath(file));
+        std::shared_ptr<Mesh> mesh;
+        if (node.empty()) {
+            mesh = model->Merged();
+        } else if (const Model::Node* found = model->FindNode(node)) {
+            mesh = found->mesh;
+            if (!mesh) Log::Error("model " + file + ": node " + node + " has no mesh");
+        } else {
+            Log::Error("model " + file + " has no node " + node);
+        }
+        if (mesh) mesh->SetAssetName(reference);
+        return mesh;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void FieldCodec<std::shared_ptr<Mesh>, void>::Decode(std::shared_ptr<Mesh>& mesh, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
         mesh.reset();
@@ -382,6 +412,11 @@ void FieldCodec<std::shared_ptr<Mesh>, void>::Decode(std::shared_ptr<Mesh>& mesh
     const std::string name = j.get<std::string>();
     if (auto primitive = Mesh::Primitive(name)) {
         mesh = primitive;
+        return;
+    }
+    std::string file, node;
+    if (SplitModelReference(name, file, node)) {
+        mesh = ModelMesh(name, file, node, ctx);
         return;
     }
     try {

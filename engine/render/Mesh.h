@@ -80,7 +80,8 @@ private:
     std::uint64_t version_ = NextVersion();
 };
 
-// A mesh field names a primitive ("Box") or a mesh file under the asset folder.
+// A mesh field names a primitive ("Box"), a mesh file under the asset folder, or a model: a
+// "file.glb#Node" node of it or the whole "file.glb" (engine/render/Model.h).
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>, void> {
     static Json Encode(const std::shared_ptr<Mesh>& mesh) { return mesh ? Json(mesh->AssetName()) : Json(nullptr); }

@@ -3,7 +3,8 @@
 
 engine/ knows nothing above it, add-ons and SDK stand-ins know nothing of the game, the game
 reaches the platform libraries only through the engine, Bullet stays inside the physics
-folder's sources, and the game's folders do not include each other in a circle.
+folder's sources, the glTF reader inside the renderer's sources, and the game's folders do not
+include each other in a circle.
 
 Usage: check_layering.py SOURCE_ROOT   (exit 0 when clean; one line per fault otherwise)
 """
@@ -20,6 +21,7 @@ SDL = re.compile(r"^(SDL2?/|SDL[_.])")
 GL = re.compile(r"^(epoxy/|GL/|GLES\d*/|KHR/)")
 BULLET = re.compile(r"^(bullet/|BulletCollision/|BulletDynamics/|LinearMath/|bt[A-Z]\w*\.h$)")
 SQLITE = re.compile(r"^sqlite3")
+TINYGLTF = re.compile(r"^tiny_gltf")
 
 
 def first_folder(include):
@@ -40,6 +42,9 @@ RULES = [
     ("a header outside engine/physics includes Bullet",
      lambda f: Path(f).suffix in (".h", ".hpp") and not f.startswith("engine/physics/"),
      lambda inc: bool(BULLET.search(inc))),
+    ("a file other than an engine/render source includes tinygltf",
+     lambda f: not (f.startswith("engine/render/") and Path(f).suffix in (".cpp", ".cc")),
+     lambda inc: bool(TINYGLTF.search(inc))),
 ]
 
 

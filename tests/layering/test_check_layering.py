@@ -24,6 +24,10 @@ CASES = [
     ("an add-on header names Bullet", "addons/vehicle/Car.h", "#include <btBulletDynamicsCommon.h>", "header outside"),
     ("a physics source names Bullet", "engine/physics/World.cpp", "#include <btBulletDynamicsCommon.h>", None),
     ("a physics header names Bullet", "engine/physics/Internal.h", "#include <btBulletDynamicsCommon.h>", None),
+    ("the game names tinygltf", "game/garage/Garage.cpp", "#include <tiny_gltf.h>", "tinygltf"),
+    ("a render header names tinygltf", "engine/render/Model.h", "#include <tiny_gltf.h>", "tinygltf"),
+    ("an add-on names tinygltf", "addons/vehicle/Car.cpp", "#include <tiny_gltf.h>", "tinygltf"),
+    ("the model reader names tinygltf", "engine/render/Model.cpp", "#include <tiny_gltf.h>", None),
     ("the game uses the engine", "game/level/Timer.cpp", '#include "engine/core/Log.h"', None),
     ("an add-on uses the engine", "addons/tween/Tween.cpp", '#include "engine/core/Log.h"', None),
 ]

@@ -1,0 +1,249 @@
+#include "engine/render/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+// A small model: a root "Car" with a child "Body" whose mesh is one coloured triangle, drawn
+// with a translucent red material. The buffer holds the positions (36 bytes), the colours as
+// normalised unsigned shorts (24 bytes) and three 16-bit indices (6 bytes).
+Json SmallModel() {
+    return Json::parse(R"({
+      "asset": {"version": "2.0"},
+      "scene": 0,
+      "scenes": [{"nodes": [0]}],
+      "nodes": [
+        {"name": "Car", "children": [1], "translation": [1, 0, 2]},
+        {"name": "Body", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068]}],
+      "meshes": [{"name": "BodyMesh", "primitives": [
+        {"attributes": {"POSITION": 0, "COLOR_0": 1}, "indices": 2, "material": 0}]}],
+      "materials": [{"name": "Paint", "alphaMode": "BLEND",
+                     "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 0.5]}}],
+      "accessors": [
+        {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+        {"bufferView": 1, "componentType": 5123, "normalized": true, "count": 3, "type": "VEC4"},
+        {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}],
+      "bufferViews": [
+        {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+        {"buffer": 0, "byteOffset": 36, "byteLength": 24},
+        {"buffer": 0, "byteOffset": 60, "byteLength": 6}],
+      "buffers": [{"byteLength": 68}]})");
+}
+
+std::vector<unsigned char> SmallBuffer() {
+    std::vector<unsigned char> bin(68, 0);
+    const float positions[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(bin.data(), positions, sizeof positions);
+    // White, mid grey (linear 0.2140, shown as about 0.5) and white, all opaque.
+    const std::uint16_t colors[12] = {65535, 65535, 65535, 65535, 14025, 14025,
+                                      14025, 65535, 65535, 65535, 65535, 65535};
+    std::memcpy(bin.data() + 36, colors, sizeof colors);
+    const std::uint16_t indices[3] = {0, 1, 2};
+    std::memcpy(bin.data() + 60, indices, sizeof indices);
+    return bin;
+}
+
+void AppendWord(std::vector<unsigned char>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// Packs a glTF document and its binary buffer into the bytes of a .glb file.
+std::vector<unsigned char> Glb(const Json& document, std::vector<unsigned char> bin) {
+    std::string json = document.dump();
+    while (json.size() % 4) json.push_back(' ');
+    while (bin.size() % 4) bin.push_back(0);
+    std::vector<unsigned char> out;
+    AppendWord(out, 0x46546C67);  // "glTF"
+    AppendWord(out, 2);
+    AppendWord(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    AppendWord(out, static_cast<std::uint32_t>(json.size()));
+    AppendWord(out, 0x4E4F534A);  // "JSON"
+    out.insert(out.end(), json.begin(), json.end());
+    AppendWord(out, static_cast<std::uint32_t>(bin.size()));
+    AppendWord(out, 0x004E4942);  // "BIN\0"
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+TEST(ModelTest, ReadsNodesMeshAndMaterialIntoTheWorldsSpace) {
+    auto model = Model::FromBytes(Glb(SmallModel(), SmallBuffer()));
+    ASSERT_EQ(model->nodes().size(), 2u);
+    const Model::Node* body = model->FindNode("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(model->nodes()[0].name, "Car");
+    EXPECT_EQ(body->parent, 0);
+    // x is mirrored: the root's translation, the positions, and the rotation's sense about y.
+    EXPECT_EQ(model->nodes()[0].position, Vec3(-1, 0, 2));
+    EXPECT_NEAR(body->rotation.y, -0.7071068f, 1e-6f);
+    const Mesh& mesh = *body->mesh;
+    ASSERT_EQ(mesh.positions.size(), 3u);
+    EXPECT_EQ(mesh.positions[0], Vec3(-1, 0, 0));
+    // The mirror flips the winding, so the file's (0, 1, 2) becomes (0, 2, 1).
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+    // Normals the file leaves out are made from the faces, pointing out of the front side.
+    EXPECT_GT(glm::dot(mesh.normals[0], Vec3(-1, 1, 1)), 0.99f * std::sqrt(3.0f));
+    // Vertex colour times the material's base colour, in display colours.
+    EXPECT_NEAR(mesh.colors[1].r, 0.5f, 0.01f);
+    EXPECT_NEAR(mesh.colors[1].g, 0.0f, 1e-6f);
+    EXPECT_NEAR(mesh.colors[1].a, 0.5f, 1e-6f);
+    auto paint = model->FindMaterial("Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->shader(), ShaderKind::Transparent);
+    EXPECT_EQ(paint->color(), (Color{1, 1, 1, 0.5f}));
+    // The merged mesh places the body by its node's transform: turned about y, then moved.
+    auto merged = model->Merged();
+    ASSERT_EQ(merged->positions.size(), 3u);
+    EXPECT_NEAR(merged->positions[0].x, -1, 1e-5f);
+    EXPECT_NEAR(merged->positions[0].z, 1, 1e-5f);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Json&, std::vector<unsigned char>&)> damage;
+    const char* says;  // a part of the refusal's message
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+// Each damaged file is refused with a message; none is read past its end (ASan would say).
+TEST_P(ModelDamageTest, ADamagedFileIsRefusedWithAMessage) {
+    const DamageCase& c = GetParam();
+    Json document = SmallModel();
+    std::vector<unsigned char> bin = SmallBuffer();
+    c.damage(document, bin);
+    try {
+        Model::FromBytes(Glb(document, bin));
+        FAIL() << "the damaged model loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, ModelDamageTest,
+    ::testing::Values(
+        DamageCase{"accessorPastTheEnd",
+                   [](Json& j, auto&) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 7; },
+                   "does not exist"},
+        DamageCase{"viewPastTheEnd", [](Json& j, auto&) { j["accessors"][0]["bufferView"] = 9; }, "buffer view"},
+        DamageCase{"countTooLarge", [](Json& j, auto&) { j["accessors"][0]["count"] = 4; }, "runs past"},
+        DamageCase{"offsetPastTheView", [](Json& j, auto&) { j["accessors"][1]["byteOffset"] = 20; }, "runs past"},
+        DamageCase{"viewPastTheBuffer", [](Json& j, auto&) { j["bufferViews"][2]["byteOffset"] = 66; }, "past the end"},
+        DamageCase{"hugeCount", [](Json& j, auto&) { j["accessors"][0]["count"] = 4294967295u; }, "runs past"},
+        DamageCase{"indexPastTheVertices",
+                   [](Json&, std::vector<unsigned char>& bin) {
+                       const std::uint16_t bad = 3;
+                       std::memcpy(bin.data() + 62, &bad, sizeof bad);
+                   },
+                   "past the last vertex"},
+        DamageCase{"signedIndices", [](Json& j, auto&) { j["accessors"][2]["componentType"] = 5122; },
+                   "unsigned integers"},
+        DamageCase{"positionsOfTwo", [](Json& j, auto&) { j["accessors"][0]["type"] = "VEC2"; }, "type"},
+        DamageCase{"materialPastTheEnd", [](Json& j, auto&) { j["meshes"][0]["primitives"][0]["material"] = 3; },
+                   "material"},
+        DamageCase{"meshPastTheEnd", [](Json& j, auto&) { j["nodes"][1]["mesh"] = 5; }, "mesh"},
+        DamageCase{"childPastTheEnd", [](Json& j, auto&) { j["nodes"][1]["children"] = {8}; }, "does not exist"},
+        DamageCase{"cycle", [](Json& j, auto&) { j["nodes"][1]["children"] = {0}; }, "twice"},
+        DamageCase{"lines", [](Json& j, auto&) { j["meshes"][0]["primitives"][0]["mode"] = 1; }, "triangles"},
+        DamageCase{"outsideBuffer", [](Json& j, auto&) { j["buffers"][0]["uri"] = "/etc/hostname"; }, "/etc/hostname"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelTest, BytesThatAreNoModelAreRefused) {
+    std::vector<unsigned char> full = Glb(SmallModel(), SmallBuffer());
+    const std::vector<std::vector<unsigned char>> cases = {
+        {},
+        {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'},
+        std::vector<unsigned char>(full.begin(), full.begin() + static_cast<long>(full.size() / 2)),
+    };
+    for (const auto& bytes : cases) EXPECT_THROW(Model::FromBytes(bytes), std::runtime_error);
+}
+
+// Answers a field decoder as the scene loader would, remembering what it was told.
+class RecordingContext : public LoadContext {
+public:
+    void DeferObject(const std::string&, std::function<void(GameObject&)>) override {}
+    void Error(const std::string& message) override { errors.push_back(message); }
+    std::string AssetPath(const std::string& relative) override { return relative; }
+    std::vector<std::string> errors;
+};
+
+class ModelReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("zelvora-model-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::vector<unsigned char> bytes = Glb(SmallModel(), SmallBuffer());
+        std::ofstream(Path("car.glb"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(Path("broken.glb"), std::ios::binary) << "glTF but not really";
+        Log::SetStderr(false);
+        listener_ = Log::AddListener([this](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) errorLines.emplace_back(text);
+        });
+    }
+    void TearDown() override {
+        Log::RemoveListener(listener_);
+        Log::SetStderr(true);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::vector<std::string> errorLines;
+
+private:
+    std::filesystem::path folder_;
+    int listener_ = 0;
+};
+
+TEST_F(ModelReferenceTest, AMeshFieldNamesAModelNodeOrTheWholeModel) {
+    RecordingContext ctx;
+    std::shared_ptr<Mesh> node, whole;
+    FieldCodec<std::shared_ptr<Mesh>>::Decode(node, Json(Path("car.glb") + "#Body"), ctx);
+    FieldCodec<std::shared_ptr<Mesh>>::Decode(whole, Json(Path("car.glb")), ctx);
+    ASSERT_TRUE(node && whole);
+    EXPECT_EQ(node->triangleCount(), 1u);
+    EXPECT_EQ(whole->triangleCount(), 1u);
+    EXPECT_EQ(FieldCodec<std::shared_ptr<Mesh>>::Encode(node), Json(Path("car.glb") + "#Body"));
+    std::shared_ptr<Material> paint;
+    FieldCodec<std::shared_ptr<Material>>::Decode(paint, Json(Path("car.glb") + "#Paint"), ctx);
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->shader(), ShaderKind::Transparent);
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_TRUE(errorLines.empty());
+}
+
+// A reference that finds nothing leaves the field empty with one error line; the scene loads.
+TEST_F(ModelReferenceTest, AModelThatDoesNotLoadIsOneErrorLine) {
+    const std::vector<std::string> references = {Path("broken.glb#Body"), Path("missing.glb"), Path("car.glb#Wheel"),
+                                                 Path("car.glb#Car")};
+    for (const std::string& reference : references) {
+        errorLines.clear();
+        RecordingContext ctx;
+        auto mesh = Mesh::Primitive("Box");
+        FieldCodec<std::shared_ptr<Mesh>>::Decode(mesh, Json(reference), ctx);
+        EXPECT_EQ(mesh, nullptr) << reference;
+        EXPECT_TRUE(ctx.errors.empty()) << reference;
+        EXPECT_EQ(errorLines.size(), 1u) << reference;
+    }
+    errorLines.clear();
+    RecordingContext ctx;
+    std::shared_ptr<Material> material;
+    FieldCodec<std::shared_ptr<Material>>::Decode(material, Json(Path("car.glb") + "#Chrome"), ctx);
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(errorLines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
