@@ -36,6 +36,7 @@ EFFECTS = "sounds/effects"
 CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
 TRUCK_ENGINE_PITCH = 0.55
 MESHES = PREFABS + "/meshes"
+MODELS = "models/world"   # the props' models, made by tools/make_world_models.py
 TOOL = "tools/worldgen/worldgen.py"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
 CAR_COUNT = 5
@@ -652,13 +653,12 @@ def traffic_body(color, bus):
 
 
 def parking_bay_prefab():
-    lines = [shape(n, "Box", [1, 1, 1], position=p, scale=s, shader="Unlit", shadows=False)
-             for n, p, s in (("LineLeft", [-2.2, 0, 0], [0.15, 0.05, 7.2]), ("LineRight", [2.2, 0, 0], [0.15, 0.05, 7.2]),
-                             ("LineBack", [0, 0, -3.6], [4.5, 0.05, 0.15]))]
+    lines = [shape(n, model("ParkingBay", n), [1, 1, 1], shader="Unlit", shadows=False)
+             for n in ("LineLeft", "LineRight", "LineBack", "Chevrons")]
     return {"object": obj("ParkingBay", [comp("BoxCollider", isTrigger=True, size=[4.6, 8, 7.5])], tag="Finish", children=[
         shape("Zone", "Box", GREEN_ZONE, scale=[4.4, 5, 7.2], shader="Transparent", shadows=False),
         obj("Lines", children=lines),
-        shape("Arrow", "Sphere", [0.3, 1, 0.4], position=[0, 5.5, 0], scale=[1.2, 1.2, 1.2], shader="Unlit",
+        shape("Arrow", model("ParkingBay", "Arrow"), [0.3, 1, 0.4], position=[0, 5.5, 0], shader="Unlit",
               shadows=False, extra=[comp("BlinkEffect")])])}
 
 
@@ -683,10 +683,27 @@ def helicopter_prefab(hover=0.0):
             shape("BladeB", "Box", [0.15, 0.15, 0.15], scale=[0.35, 9, 0.06])])])}
 
 
-def tree_prefab():
-    return {"object": obj("Tree", [comp("BoxCollider", size=[0.7, 5, 0.7], center=[0, 2.5, 0])], children=[
-        shape("Trunk", "Cylinder", [0.4, 0.27, 0.15], position=[0, 1.5, 0], scale=[0.5, 1.5, 0.5], static=True),
-        shape("Crown", "Sphere", [0.18, 0.45, 0.16], position=[0, 4.2, 0], scale=[3.6, 3.8, 3.6], static=True)])}
+def model(name, node=None):
+    return f"{MODELS}/{name}.glb" + (f"#{node}" if node else "")
+
+
+MODEL_WHITE = [1, 1, 1]   # a model's own vertex colours show unchanged
+# The tree kinds: prefab name -> model. Every kind keeps the same collider and the same two parts.
+TREE_KINDS = {"Tree": "TreeOak", "TreePine": "TreePine", "TreePoplar": "TreePoplar"}
+
+
+def tree_prefab(name="Tree"):
+    kind = TREE_KINDS[name]
+    return {"object": obj(name, [comp("BoxCollider", size=[0.7, 5, 0.7], center=[0, 2.5, 0])], children=[
+        shape("Trunk", model(kind, "Trunk"), MODEL_WHITE, static=True),
+        shape("Crown", model(kind, "Crown"), MODEL_WHITE, static=True)])}
+
+
+def tree_kind(index):
+    """The kind of tree number `index`: a fixed shuffle, so the trees' places (drawn from the
+    seeded random source) stay where they are whatever the kinds."""
+    kinds = sorted(TREE_KINDS)
+    return kinds[(index * 7 + index // 5) % len(kinds)]
 
 
 LAMP_GREY = [0.42, 0.44, 0.47]
@@ -701,10 +718,9 @@ LAMP_CLEARANCE = 14.0         # no post this near a start, a bay or a truck
 def lamp_post_prefab():
     """A street lamp: a post with a thin collider, an arm over the road and a glowing head."""
     return {"object": obj("LampPost", [comp("BoxCollider", size=[0.3, 6.4, 0.3], center=[0, 3.2, 0])], children=[
-        shape("Post", "Cylinder", LAMP_GREY, position=[0, 3.2, 0], scale=[0.2, 3.2, 0.2], static=True),
-        shape("Arm", "Box", LAMP_GREY, position=[0, 6.3, 0.7], scale=[0.12, 0.12, 1.5], static=True),
-        shape("Head", "Box", LAMP_GLOW, position=[0, 6.22, 1.35], scale=[0.34, 0.14, 0.6], shader="Unlit",
-              static=True, shadows=False)])}
+        shape("Post", model("LampPost", "Post"), MODEL_WHITE, static=True),
+        shape("Arm", model("LampPost", "Arm"), MODEL_WHITE, static=True),
+        shape("Head", model("LampPost", "Head"), LAMP_GLOW, shader="Unlit", static=True, shadows=False)])}
 
 
 def keep_clear_spots(world):
@@ -746,7 +762,8 @@ def street_furniture(world, ground):
                 if not free(mx, mz, 0.5):
                     continue
                 my = (a[1] + b[1]) / 2 + KERB_SIZE[1] / 2
-                kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", "Box", KERB, position=r3([mx, my, mz]),
+                kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", model("Kerb"), MODEL_WHITE,
+                                   position=r3([mx, my, mz]),
                                    scale=r3([KERB_SIZE[0], KERB_SIZE[1], length + 0.05]), euler=[round(pitch, 2), round(yaw, 2), 0],
                                    static=True, shadows=False))
         travelled, count, road_length = LAMP_SPACING / 2, 0, path_length(path)
@@ -1056,11 +1073,12 @@ def props(world, ground, heights, frame):
         spot = free_spot()
         if spot:
             x, z = spot
-            trees.append({"prefab": f"{PREFABS}/Tree.json", "name": f"Tree{i + 1}",
+            trees.append({"prefab": f"{PREFABS}/{tree_kind(i)}.json", "name": f"Tree{i + 1}",
                           "position": r3([x, grid_height(heights, frame, x, z) - 0.1, z]),
                           "euler": [0, round(rng.uniform(0, 360), 1), 0]})
     buildings = []
-    palette = [[0.78, 0.74, 0.66], [0.62, 0.66, 0.72], [0.72, 0.52, 0.42], [0.85, 0.85, 0.8]]
+    # Paint over the models' white walls (the windows and roofs take a little of it too).
+    palette = [[1.0, 0.93, 0.8], [0.84, 0.9, 1.0], [1.0, 0.8, 0.7], [0.95, 0.95, 0.92], [0.86, 1.0, 0.86]]
     for i in range(world["props"]["buildings"]):
         spot = free_spot()
         if not spot:
@@ -1068,7 +1086,8 @@ def props(world, ground, heights, frame):
         x, z = spot
         w, d, h = rng.uniform(8, 18), rng.uniform(8, 18), rng.uniform(6, 22)
         base = min(grid_height(heights, frame, x + dx, z + dz) for dx in (-w / 2, w / 2) for dz in (-d / 2, d / 2))
-        buildings.append(shape(f"Building{i + 1}", "Box", palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
+        kind = "BuildingHouse" if h < 10 else "BuildingOffice" if h < 16 else "BuildingTower"
+        buildings.append(shape(f"Building{i + 1}", model(kind), palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
                                scale=[w, h + 2, d], euler=[0, round(rng.uniform(0, 90), 1), 0], collider=True, static=True))
     return [obj("Trees", children=trees), obj("Buildings", children=buildings)]
 
@@ -1379,7 +1398,8 @@ def outputs(world):
     files[f"{PREFABS}/ParkingBay.json"] = pretty(parking_bay_prefab()).encode()
     files[f"{PREFABS}/Helicopter.json"] = pretty(helicopter_prefab()).encode()
     files[f"{PREFABS}/HoverHelicopter.json"] = pretty(helicopter_prefab(HOVER)).encode()
-    files[f"{PREFABS}/Tree.json"] = pretty(tree_prefab()).encode()
+    for name in TREE_KINDS:
+        files[f"{PREFABS}/{name}.json"] = pretty(tree_prefab(name)).encode()
     files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
