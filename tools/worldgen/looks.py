@@ -289,3 +289,44 @@ def road_look(points, width, terrain_height, covered, cell):
             paint_line(builder, points, right, walked, s, s + DASH, 0.0, CENTRE_LINE_WIDTH, PAINT_YELLOW)
             s += DASH + GAP
     return builder.mesh()
+
+
+# ---- paved areas -----------------------------------------------------------------------------------
+
+SLAB = (0.55, 0.55, 0.54)
+SLAB_SEAM = (0.33, 0.33, 0.33)
+SLAB_SIDE = (0.42, 0.42, 0.41)
+SLAB_TILE = 5.0           # metres a concrete panel
+SLAB_SEAM_WIDTH = 0.12
+SLAB_SEAM_DEPTH = 0.01
+
+
+def slab_look(size, seed):
+    """The drawn slab of a paved area, in the unit box its object scales to `size` (x, z): a grid
+    of concrete panels, each a shade of its own, over dark seams, and darker sides."""
+    sx, sz = size
+    b = MeshBuilder()
+
+    def v(x, y, z, colour):
+        return b.vertex((x / sx, y, z / sz), colour)
+
+    def face(corners, colour):
+        ids = [v(*c, colour) for c in corners]
+        b.indices += [ids[0], ids[1], ids[2], ids[0], ids[2], ids[3]]
+
+    hx, hz, top = sx / 2, sz / 2, 0.5
+    # Seams: the slab's top a little lower, seen between the panels.
+    face([(-hx, top - SLAB_SEAM_DEPTH, -hz), (-hx, top - SLAB_SEAM_DEPTH, hz), (hx, top - SLAB_SEAM_DEPTH, hz),
+          (hx, top - SLAB_SEAM_DEPTH, -hz)], SLAB_SEAM)
+    cols, rows = max(1, round(sx / SLAB_TILE)), max(1, round(sz / SLAB_TILE))
+    tw, td, g = sx / cols, sz / rows, SLAB_SEAM_WIDTH / 2
+    for i in range(cols):
+        for j in range(rows):
+            x0, z0 = -hx + i * tw, -hz + j * td
+            tone = 0.95 + 0.1 * _hash(i, j, seed)
+            face([(x0 + g, top, z0 + g), (x0 + g, top, z0 + td - g), (x0 + tw - g, top, z0 + td - g), (x0 + tw - g, top, z0 + g)],
+                 scaled(SLAB, tone))
+    # Sides, each seen from outside.
+    for (ax, az), (bx, bz) in (((-hx, -hz), (hx, -hz)), ((hx, -hz), (hx, hz)), ((hx, hz), (-hx, hz)), ((-hx, hz), (-hx, -hz))):
+        face([(ax, -0.5, az), (ax, top, az), (bx, top, bz), (bx, -0.5, bz)], SLAB_SIDE)
+    return b.mesh()

@@ -23,6 +23,7 @@ from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import dressing  # noqa: E402
 import looks  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -863,7 +864,7 @@ def ground_objects(world):
     areas = []
     for a in world["areas"]:
         area = Area(a)
-        areas.append(shape(a["name"], "Box", [0.46, 0.46, 0.48], position=[area.center[0], a["height"] - 0.5, area.center[1]],
+        areas.append(shape(a["name"], f"{MESHES}/{a['name']}Look.json", MODEL_WHITE, position=[area.center[0], a["height"] - 0.5, area.center[1]],
                            scale=[area.size[0], 1, area.size[1]], euler=[0, area.yaw, 0] if area.yaw else None,
                            collider=True, static=True))
     roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}Look.json"),
@@ -1318,7 +1319,8 @@ def scene(world, heights, frame):
         obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
         obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
         hud(world),
-    ] + street_furniture(world, ground) + props(world, ground, heights, frame)
+    ] + street_furniture(world, ground) + props(world, ground, heights, frame) + \
+        dressing.dressing(sys.modules[__name__], world, heights, frame, [heli_pad, [heli_pad[0] - 30, 0, heli_pad[2]], [-325, 0, -118]])
     return {"scene": "GamePlay",
             "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",
             "objects": objects}
@@ -1390,6 +1392,8 @@ def outputs(world):
     mesh, _ = terrain_mesh(heights, frame)
     files = {f"{MESHES}/Terrain.json": dumps(mesh).encode(),
              f"{MESHES}/TerrainLook.json": dumps(looks.terrain_look(world, ground, heights, frame)).encode()}
+    for i, a in enumerate(world["areas"]):
+        files[f"{MESHES}/{a['name']}Look.json"] = dumps(looks.slab_look(Area(a).size, i + 1)).encode()
     for road, look in road_looks(world, ground, heights, frame):
         files[f"{MESHES}/{road['name']}.json"] = dumps(road_mesh(road)).encode()
         files[f"{MESHES}/{road['name']}Look.json"] = dumps(look).encode()
