@@ -56,6 +56,10 @@ const GeneratorCase kCases[] = {
      "assets/streaming/ZelvoraConsentS1.jpg"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
+    {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.json", Spoil::Remove,
+     "assets/prefabs/world/meshes/Terrain.json"},
+    {"WorldModel", "tools/make_world_models.py", "assets/models/world/Kerb.glb", Spoil::FlipByte,
+     "assets/models/world/TreeOak.glb"},
 };
 
 class GeneratorCheckTest : public ::testing::TestWithParam<GeneratorCase> {

@@ -35,7 +35,7 @@ CENTRE_LINE_WIDTH = 0.14
 DASH, GAP = 3.0, 5.0      # centre dashes: painted metres, then bare metres
 VERGE_REACH = 2.2         # metres the verge runs out from the road's edge to meet the terrain
 VERGE_SINK = 0.08         # it ends this far under the terrain, so the terrain's edge hides it
-VERGE_DROP = 1.2          # never further down than this (over water a road ends in a bank)
+VERGE_DROP = 6.0          # never further down than this (over deep water a road ends in a bank)
 
 
 def r2(v):
@@ -171,64 +171,93 @@ class MeshBuilder:
         return {"positions": self.positions, "colors": self.colours, "indices": self.indices}
 
 
-def sides(points):
-    """Per point: the unit vector to the road's right, as the engine's strip turns it."""
-    out = []
-    for i in range(len(points)):
-        if 0 < i < len(points) - 1:
-            a, b = points[i - 1], points[i + 1]
-        elif i == 0:
-            a, b = points[0], points[1]
-        else:
-            a, b = points[-2], points[-1]
+def strip_rows(points, width):
+    """The road collider's vertices, laid as the engine lays a strip: per point, the left and the
+    right edge, half the width either side across the direction from its neighbours."""
+    rows = []
+    for i, p in enumerate(points):
+        a, b = points[max(i - 1, 0)], points[min(i + 1, len(points) - 1)]
         dx, dz = b[0] - a[0], b[2] - a[2]
-        length = math.hypot(dx, dz) or 1.0
-        out.append((dz / length, -dx / length))
-    return out
+        n = math.hypot(dx, dz) or 1.0
+        sx, sz = dz / n * width / 2, -dx / n * width / 2
+        rows.append(((p[0] - sx, p[1], p[2] - sz), (p[0] + sx, p[1], p[2] + sz)))
+    return rows
 
 
-def along(points):
-    walked = [0.0]
-    for a, b in zip(points, points[1:]):
-        walked.append(walked[-1] + math.hypot(b[0] - a[0], b[2] - a[2]))
-    return walked
+class Surface:
+    """Places on a road's surface, in the collider's own quads: a place is (segment, fraction
+    along it, metres across from the centre), so everything drawn on the road lies on the
+    collider's surface and follows its edges exactly."""
+
+    def __init__(self, points, width):
+        self.rows = strip_rows(points, width)
+        self.width = width
+        self.walked = [0.0]
+        for a, b in zip(points, points[1:]):
+            self.walked.append(self.walked[-1] + math.hypot(b[0] - a[0], b[2] - a[2]))
+
+    def point(self, i, t, across, lift=0.0):
+        (l0, r0), (l1, r1) = self.rows[i], self.rows[i + 1]
+        left = [l0[k] + (l1[k] - l0[k]) * t for k in range(3)]
+        right = [r0[k] + (r1[k] - r0[k]) * t for k in range(3)]
+        f = across / self.width + 0.5
+        x, z = left[0] + (right[0] - left[0]) * f, left[2] + (right[2] - left[2]) * f
+        # The height of the collider's own triangle there (a bent quad is not flat).
+        y = left[1] + (right[1] - left[1]) * f
+        for a, b, c in ((l0, l1, r0), (r0, l1, r1)):
+            det = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2])
+            if abs(det) < 1e-12:
+                continue
+            u = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / det
+            v = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / det
+            if min(u, v, 1 - u - v) >= -1e-6:
+                y = u * a[1] + v * b[1] + (1 - u - v) * c[1]
+                break
+        return [x, y + lift, z]
+
+    def outward(self, i, t):
+        """The unit vector from the left edge to the right one."""
+        a, b = self.point(i, t, -self.width / 2), self.point(i, t, self.width / 2)
+        n = math.hypot(b[0] - a[0], b[2] - a[2]) or 1.0
+        return (b[0] - a[0]) / n, (b[2] - a[2]) / n
+
+    def at(self, s):
+        """(segment, fraction) at `s` metres along the centre line."""
+        for i in range(len(self.walked) - 1):
+            if self.walked[i + 1] >= s or i == len(self.walked) - 2:
+                step = self.walked[i + 1] - self.walked[i]
+                return i, 0.0 if step < 1e-9 else min(max((s - self.walked[i]) / step, 0.0), 1.0)
+        return 0, 0.0
+
+    def stations(self, most):
+        """(segment, fraction, metres along) at every point and between them, `most` metres apart at most."""
+        out = []
+        last = len(self.walked) - 2
+        for i in range(last + 1):
+            n = max(1, math.ceil((self.walked[i + 1] - self.walked[i]) / most))
+            for k in range(n + (1 if i == last else 0)):
+                t = k / n
+                out.append((i, t, self.walked[i] + (self.walked[i + 1] - self.walked[i]) * t))
+        return out
 
 
-def at_distance(points, right, walked, s):
-    """Point and right-hand vector at `s` metres along the points."""
-    for i in range(len(points) - 1):
-        if walked[i + 1] >= s or i == len(points) - 2:
-            step = walked[i + 1] - walked[i]
-            t = 0.0 if step < 1e-9 else min(max((s - walked[i]) / step, 0.0), 1.0)
-            p = [points[i][k] + (points[i + 1][k] - points[i][k]) * t for k in range(3)]
-            rx = right[i][0] + (right[i + 1][0] - right[i][0]) * t
-            rz = right[i][1] + (right[i + 1][1] - right[i][1]) * t
-            n = math.hypot(rx, rz) or 1.0
-            return p, (rx / n, rz / n)
-    return list(points[-1]), right[-1]
-
-
-def offset(p, right, across, lift=0.0):
-    return [p[0] + right[0] * across, p[1] + lift, p[2] + right[1] * across]
-
-
-def paint_line(builder, points, right, walked, s0, s1, across, width, colour):
+def paint_line(builder, surface, s0, s1, across, width, colour):
     """A thin painted stripe from s0 to s1 metres along, `across` metres right of the centre."""
-    marks = [s0] + [w for w in walked if s0 < w < s1] + [s1]
+    marks = [s0] + [w for w in surface.walked if s0 < w < s1] + [s1]
     rows = []
     for s in marks:
-        p, rv = at_distance(points, right, walked, s)
-        rows.append([builder.vertex(offset(p, rv, across - width / 2, PAINT_LIFT), colour),
-                     builder.vertex(offset(p, rv, across + width / 2, PAINT_LIFT), colour)])
+        i, t = surface.at(s)
+        rows.append([builder.vertex(surface.point(i, t, across - width / 2, PAINT_LIFT), colour),
+                     builder.vertex(surface.point(i, t, across + width / 2, PAINT_LIFT), colour)])
     builder.strip(rows)
 
 
-def paint_runs(points, right, walked, covered, step=1.0):
+def paint_runs(surface, covered, step=1.0):
     """Stretches (s0, s1) of the road where paint goes: not where it crosses another road or an area."""
     runs, start, s = [], None, 0.0
-    total = walked[-1]
+    total = surface.walked[-1]
     while s <= total:
-        p, _ = at_distance(points, right, walked, s)
+        p = surface.point(*surface.at(s), 0.0)
         bare = covered(p[0], p[2])
         if not bare and start is None:
             start = s
@@ -241,52 +270,39 @@ def paint_runs(points, right, walked, covered, step=1.0):
     return [(a, b) for a, b in runs if b - a > 2.0]
 
 
-def densified(points, most):
-    """The points with more between them on the straight stretches, at most `most` metres apart,
-    so the verges follow the terrain's cells."""
-    out = [points[0]]
-    for a, b in zip(points, points[1:]):
-        n = max(1, math.ceil(math.hypot(b[0] - a[0], b[2] - a[2]) / most))
-        out += [[a[k] + (b[k] - a[k]) * i / n for k in range(3)] for i in range(1, n + 1)]
-    return out
-
-
 def road_look(points, width, terrain_height, covered, cell):
-    """The drawn road along its lifted strip points: asphalt, verges down to `terrain_height(x, z)`,
-    edge lines and centre dashes where `covered(x, z)` says no other surface lies on it."""
+    """The drawn road over its collider strip's points: asphalt, verges down to `terrain_height(x, z)`,
+    edge lines and centre dashes where `covered(x, z)` says no other surface lies on it. Rows
+    come at least every `cell` metres, so the verges follow the terrain's cells."""
     half = width / 2
-    points = densified(points, cell)
-    right = sides(points)
-    walked = along(points)
+    surface = Surface(points, width)
     builder = MeshBuilder()
     across = [-half, -half + 1.2, -half / 2, 0.0, half / 2, half - 1.2, half]
     rows = []
-    for p, rv, s in zip(points, right, walked):
-        row = []
+    for i, t, s in surface.stations(cell):
+        ox, oz = surface.outward(i, t)
         outer = []
         for side in (-1, 1):
-            edge = offset(p, rv, side * half)
-            ox, oz = edge[0] + rv[0] * side * VERGE_REACH, edge[2] + rv[1] * side * VERGE_REACH
-            drop = min(VERGE_DROP, max(0.0, p[1] - (terrain_height(ox, oz) - VERGE_SINK)))
-            outer.append([ox, p[1] - drop, oz])
-        row.append(builder.vertex(outer[0], VERGE))
-        row.append(builder.vertex(offset(p, rv, -half), VERGE))
+            edge = surface.point(i, t, side * half)
+            x, z = edge[0] + ox * side * VERGE_REACH, edge[2] + oz * side * VERGE_REACH
+            drop = min(VERGE_DROP, max(0.0, edge[1] - (terrain_height(x, z) - VERGE_SINK)))
+            outer.append([x, edge[1] - drop, z])
+        row = [builder.vertex(outer[0], VERGE), builder.vertex(surface.point(i, t, -half), VERGE)]
         for a in across:
             worn = abs(abs(a) - half / 2) < 0.1  # the wheel tracks are worn lighter
             tone = 0.9 + 0.2 * value_noise(s / 7.0, a, 3)
-            row.append(builder.vertex(offset(p, rv, a), scaled(ASPHALT_WORN if worn else ASPHALT, tone)))
-        row.append(builder.vertex(offset(p, rv, half), VERGE))
-        row.append(builder.vertex(outer[1], VERGE))
+            row.append(builder.vertex(surface.point(i, t, a), scaled(ASPHALT_WORN if worn else ASPHALT, tone)))
+        row += [builder.vertex(surface.point(i, t, half), VERGE), builder.vertex(outer[1], VERGE)]
         rows.append(row)
     # The verge and the asphalt each have a vertex at the road's edge, at one place: the quad
     # between them has no area and only keeps the two colours apart.
     builder.strip(rows)
-    for s0, s1 in paint_runs(points, right, walked, covered):
+    for s0, s1 in paint_runs(surface, covered):
         for side in (-1, 1):
-            paint_line(builder, points, right, walked, s0, s1, side * (half - EDGE_LINE_INSET), EDGE_LINE_WIDTH, PAINT_WHITE)
+            paint_line(builder, surface, s0, s1, side * (half - EDGE_LINE_INSET), EDGE_LINE_WIDTH, PAINT_WHITE)
         s = s0 + GAP / 2
         while s + DASH <= s1:
-            paint_line(builder, points, right, walked, s, s + DASH, 0.0, CENTRE_LINE_WIDTH, PAINT_YELLOW)
+            paint_line(builder, surface, s, s + DASH, 0.0, CENTRE_LINE_WIDTH, PAINT_YELLOW)
             s += DASH + GAP
     return builder.mesh()
 
