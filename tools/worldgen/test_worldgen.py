@@ -170,7 +170,7 @@ class WorldBriefTest(unittest.TestCase):
             with self.subTest(node["name"]):
                 fields = {c["type"]: c.get("fields", {}) for c in node["components"]}
                 self.assertEqual(fields["MeshCollider"]["mesh"], f"{worldgen.MESHES}/{node['name']}.json")
-                self.assertEqual(fields["MeshFilter"]["mesh"], f"{worldgen.MESHES}/{node['name']}Look.json")
+                self.assertIn(fields["MeshFilter"]["mesh"], [f"{worldgen.MESHES}/{node['name']}Look.{kind}" for kind in ("json", "glb")])
 
     def test_drawn_terrain_lies_on_the_collider_grid(self):
         ground = worldgen.Ground(self.world)

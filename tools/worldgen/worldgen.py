@@ -19,11 +19,12 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from generated import check_parser, described, publish  # noqa: E402
+from generated import check_parser, described, manifest, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import dressing  # noqa: E402
+import glb  # noqa: E402
 import looks  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -814,6 +815,13 @@ def road_mesh(road):
     return {"strip": {"points": [r3([p[0], p[1] + 0.02, p[2]]) for p in road_path(road)], "width": road["width"]}}
 
 
+def terrain_look_file(world, ground, heights, frame):
+    """The drawn terrain as a binary glTF file: 40 000 coloured vertices load from it in a
+    fraction of the time their JSON numbers take."""
+    look = looks.terrain_look(world, ground, heights, frame)
+    return glb.encode("Terrain", look["positions"], look["colors"], look["indices"])
+
+
 def road_looks(world, ground, heights, frame):
     """Each road with its drawn mesh: paint stops where another road or an area covers it."""
     areas = [Area(a) for a in world["areas"]]
@@ -1294,7 +1302,7 @@ def scene(world, heights, frame):
         obj("RainLight", [comp("Light", type="Directional", color=[0.55, 0.6, 0.75], intensity=0.55)],
             euler=[62, 20, 0], active=False),
         cameras(world),
-        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/TerrainLook.json"),
+        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/TerrainLook.glb"),
                         comp("MeshRenderer", isStatic=True, materials=[material([1, 1, 1])]),
                         comp("MeshCollider", mesh=f"{MESHES}/Terrain.json")], position=centre),
         boundary_walls(heights, frame),
@@ -1391,7 +1399,8 @@ def outputs(world):
     heights, frame = terrain_grid(world, ground)
     mesh, _ = terrain_mesh(heights, frame)
     files = {f"{MESHES}/Terrain.json": dumps(mesh).encode(),
-             f"{MESHES}/TerrainLook.json": dumps(looks.terrain_look(world, ground, heights, frame)).encode()}
+             f"{MESHES}/TerrainLook.glb": terrain_look_file(world, ground, heights, frame),
+             f"{MESHES}/GENERATED.md": manifest(TOOL, ["TerrainLook.glb"])}
     for i, a in enumerate(world["areas"]):
         files[f"{MESHES}/{a['name']}Look.json"] = dumps(looks.slab_look(Area(a).size, i + 1)).encode()
     for road, look in road_looks(world, ground, heights, frame):
