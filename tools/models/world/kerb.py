@@ -5,8 +5,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "lib"))
 import worldkit as k  # noqa: E402
 
-CONCRETE = (0.74, 0.73, 0.70)
-TOP = (0.82, 0.81, 0.78)
+CONCRETE = (0.6, 0.6, 0.58)
+TOP = (0.68, 0.67, 0.65)
 
 k.reset()
 stone = k.Part("Stone", seed=1, ground_shade=False)
