@@ -19,6 +19,9 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "models"))
+import glbinfo  # noqa: E402
+from car_specs import CARS, WHEELS  # noqa: E402
 import wave
 import zlib
 
@@ -45,15 +48,7 @@ STICKER_COLORS = [
 ]
 TYRE_DESIGNS = 6
 
-# One row per car number: body width, length, shell height, ground clearance, cabin height,
-# cabin length, cabin offset along z (+z is the front), wheel diameter, wheel width.
-CARS = [
-    dict(name="Hatchback", w=1.72, l=3.9, h=0.55, clear=0.3, ch=0.52, cl=2.1, cz=-0.35, d=0.62, t=0.24),
-    dict(name="Saloon", w=1.8, l=4.5, h=0.5, clear=0.3, ch=0.48, cl=2.3, cz=-0.15, d=0.64, t=0.25),
-    dict(name="Coupe", w=1.9, l=4.4, h=0.42, clear=0.24, ch=0.38, cl=1.8, cz=-0.25, d=0.66, t=0.28),
-    dict(name="Offroader", w=1.95, l=4.6, h=0.72, clear=0.45, ch=0.62, cl=2.8, cz=-0.3, d=0.8, t=0.3),
-    dict(name="Pickup", w=1.95, l=5.1, h=0.7, clear=0.45, ch=0.62, cl=1.9, cz=0.7, d=0.8, t=0.3),
-]
+# The cars' measures (body, cabin, wheels) live beside their models, in tools/models/car_specs.py.
 
 # Garage camera viewpoints per car, straight behind the free-look pivot (so that the pivot's
 # tilt stays a pure pitch): distance, height above the floor and the point looked at. The cars
@@ -237,60 +232,66 @@ def obj(name, components=(), children=(), active=True, position=None, euler=None
     return node
 
 
-def mesh(name, primitive, material, position, scale, euler=None, shadows=True):
+# ---- the cars ----------------------------------------------------------------------------
+
+def model_part(n, name, node, material, shadows=True, position=None):
+    """An object drawing node `node` of car n's model with `material`."""
     renderer = {"materials": [material]}
     if not shadows:
         renderer["castShadows"] = False
-    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": primitive}},
-                      {"type": "MeshRenderer", "fields": renderer}],
-               position=position, scale=scale, euler=euler)
+    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": f"{car_model(n)}#{node}"}},
+                      {"type": "MeshRenderer", "fields": renderer}], position=position)
 
 
-# ---- the cars ----------------------------------------------------------------------------
+def car_model(n):
+    return f"models/cars/{CARS[n - 1]['name']}.glb"
+
 
 def car_prefab(n):
-    """Car n as the garage and the gameplay world draw it: the body in material set 1 under
-    Chassis/Body, the seven sticker designs (each a sprite on either side) under
-    Chassis/Body/Stickers, and four wheels under Chassis/Wheels. Look components are added by
-    the scenes that use the prefab."""
+    """Car n as the garage and the gameplay world draw it, from its model
+    (assets/models/cars/, made by tools/models/cars/): the painted body in material set 1 and
+    the windows, lamps, bumpers and details under Chassis/Body, the seven sticker designs (each
+    a sprite on either side, where the model marks the sticker spots) under
+    Chassis/Body/Stickers, four wheels (tyre in the tyre material, rim) under Chassis/Wheels
+    and the soft contact shadow under Chassis. Look components are added by the scenes that
+    use the prefab."""
     c = CARS[n - 1]
-    w, l, h, clear, ch, cl, cz, d, t = (c[k] for k in ("w", "l", "h", "clear", "ch", "cl", "cz", "d", "t"))
+    l = c["l"]
     body_mat, tyre_mat = body_material(n, 1), tyre_material(n, 1)
-    shell_y = clear + h / 2
-    top = clear + h
-    cabin_y = top + ch / 2
+    model = car_model(n)
+    places = glbinfo.nodes(ASSETS / model)
     stickers = []
     for k in range(STICKER_DESIGNS):
         sides = []
-        for side, x, yaw in (("Left", -(w / 2 + 0.012), 90), ("Right", w / 2 + 0.012, -90)):
+        for side, yaw in (("Left", 90), ("Right", -90)):
             sides.append(obj(side, [{"type": "SpriteRenderer", "fields": {
                 "sprite": f"textures/garage/Sticker{k + 1}.png", "pixelsPerUnit": r(128 / (l * 0.42)),
-                "castShadows": False}}], position=(x, shell_y, 0.05 * l), euler=(0, yaw, 0)))
+                "castShadows": False}}], position=places[f"Sticker{side}"]["position"], euler=(0, yaw, 0)))
         stickers.append(obj(f"Sticker{k + 1}", children=sides, active=False))
+    # Parts inside the body's outline cast no shadow of their own: the shadow map skips them.
     body = obj("Body", children=[
-        mesh("Shell", "Box", body_mat, (0, shell_y, 0), (w, h, l)),
-        mesh("Cabin", "Box", body_mat, (0, cabin_y, cz), (w * 0.86, ch, cl)),
-        mesh("Glass", "Box", shared("Glass"), (0, cabin_y + ch * 0.08, cz), (w * 0.87, ch * 0.62, cl * 0.92)),
-        mesh("Windscreen", "Box", shared("Glass"), (0, cabin_y + ch * 0.05, cz + cl / 2), (w * 0.78, ch * 0.7, 0.04)),
-        mesh("BumperFront", "Box", shared("Trim"), (0, clear + 0.12, l / 2 + 0.05), (w * 0.96, 0.22, 0.12)),
-        mesh("BumperRear", "Box", shared("Trim"), (0, clear + 0.12, -l / 2 - 0.05), (w * 0.96, 0.22, 0.12)),
-        mesh("HeadLampLeft", "Box", shared("HeadLamp"), (-w * 0.33, top - 0.14, l / 2 + 0.005), (0.34, 0.12, 0.02)),
-        mesh("HeadLampRight", "Box", shared("HeadLamp"), (w * 0.33, top - 0.14, l / 2 + 0.005), (0.34, 0.12, 0.02)),
-        mesh("TailLampLeft", "Box", shared("TailLamp"), (-w * 0.36, top - 0.12, -l / 2 - 0.005), (0.28, 0.12, 0.02)),
-        mesh("TailLampRight", "Box", shared("TailLamp"), (w * 0.36, top - 0.12, -l / 2 - 0.005), (0.28, 0.12, 0.02)),
+        model_part(n, "Shell", "Shell", body_mat),
+        model_part(n, "Cabin", "Cabin", body_mat),
+        model_part(n, "Glass", "Glass", shared("Glass")),
+        model_part(n, "Windscreen", "Windscreen", shared("Glass"), shadows=False),
+        model_part(n, "BumperFront", "BumperFront", shared("Trim"), shadows=False),
+        model_part(n, "BumperRear", "BumperRear", shared("Trim"), shadows=False),
+        model_part(n, "HeadLampLeft", "HeadLampLeft", shared("HeadLamp"), shadows=False),
+        model_part(n, "HeadLampRight", "HeadLampRight", shared("HeadLamp"), shadows=False),
+        model_part(n, "TailLampLeft", "TailLampLeft", shared("TailLamp"), shadows=False),
+        model_part(n, "TailLampRight", "TailLampRight", shared("TailLamp"), shadows=False),
+        model_part(n, "Detail", "Detail", f"{model}#Detail", shadows=False),
         obj("Stickers", children=stickers),
     ])
-    axle_front, axle_rear = l * 0.33, -l * 0.33
     wheels = []
-    for name, x, z in (("WheelFL", -1, axle_front), ("WheelFR", 1, axle_front), ("WheelRL", -1, axle_rear),
-                       ("WheelRR", 1, axle_rear)):
-        wx = x * (w / 2 - t / 2 + 0.04)
-        wheels.append(obj(name, position=(wx, d / 2, z), children=[
-            mesh("Tyre", "Cylinder", tyre_mat, (0, 0, 0), (d, t / 2, d), euler=(0, 0, 90)),
-            mesh("Hub", "Cylinder", shared("Chrome"), (x * 0.012, 0, 0), (d * 0.55, t / 2 + 0.01, d * 0.55),
-                 euler=(0, 0, 90)),
+    for name in WHEELS:
+        suffix = name[len("Wheel"):]
+        wheels.append(obj(name, position=places[name]["position"], children=[
+            model_part(n, "Tyre", f"Tyre{suffix}", tyre_mat),
+            model_part(n, "Hub", f"Hub{suffix}", shared("Chrome"), shadows=False),
         ]))
-    chassis = obj("Chassis", children=[body, obj("Wheels", children=wheels)])
+    shadow = model_part(n, "Shadow", "Shadow", f"{model}#Shadow", shadows=False)
+    chassis = obj("Chassis", children=[body, obj("Wheels", children=wheels), shadow])
     return {"object": obj(f"Car{n}", children=[chassis])}
 
 
@@ -359,6 +360,18 @@ BOTTOM_ROW_Y = -235
 IND_Y = -140
 
 
+SHOWROOM = "models/garage/Showroom.glb"
+
+
+def showroom_part(name, material, shadows=True):
+    """A part of the showroom model (assets/models/garage/, made by tools/models/garage/)."""
+    renderer = {"materials": [material]}
+    if not shadows:
+        renderer["castShadows"] = False
+    return obj(name, [{"type": "MeshFilter", "fields": {"mesh": f"{SHOWROOM}#{name}"}},
+                      {"type": "MeshRenderer", "fields": renderer}])
+
+
 def garage_scene():
     cars_path = "/Cars"
     tyre_sprites = [f"textures/garage/Tyre{k + 1}.png" for k in range(TYRE_DESIGNS)]
@@ -366,14 +379,14 @@ def garage_scene():
 
     # Showroom: floor, turntable, walls, lights.
     showroom = obj("Showroom", children=[
-        mesh("Floor", "Plane", shared("ShowroomFloor"), (0, 0, 0), (6, 1, 6)),
-        mesh("Turntable", "Cylinder", shared("Turntable"), (0, 0.02, 0), (7.5, 0.02, 7.5)),
-        mesh("WallBack", "Box", shared("ShowroomWall"), (0, 4, 16), (40, 8, 0.4)),
-        mesh("WallLeft", "Box", shared("ShowroomWall"), (-16, 4, 0), (0.4, 8, 40)),
-        mesh("WallRight", "Box", shared("ShowroomWall"), (16, 4, 0), (0.4, 8, 40)),
-        mesh("WallFront", "Box", shared("ShowroomWall"), (0, 4, -16), (40, 8, 0.4)),
-        mesh("LampStripA", "Box", shared("Spotlight"), (0, 7.9, 4), (10, 0.1, 0.4), shadows=False),
-        mesh("LampStripB", "Box", shared("Spotlight"), (0, 7.9, -4), (10, 0.1, 0.4), shadows=False),
+        showroom_part("Floor", shared("ShowroomFloor")),
+        showroom_part("Turntable", shared("Turntable")),
+        showroom_part("WallBack", shared("ShowroomWall")),
+        showroom_part("WallLeft", shared("ShowroomWall")),
+        showroom_part("WallRight", shared("ShowroomWall")),
+        showroom_part("WallFront", shared("ShowroomWall")),
+        showroom_part("LampStripA", shared("Spotlight"), shadows=False),
+        showroom_part("LampStripB", shared("Spotlight"), shadows=False),
         obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.0, "shadows": True}}],
             euler=(50, -30, 0)),
         obj("FillLight", [{"type": "Light", "fields": {"type": "Point", "intensity": 0.4, "range": 12,

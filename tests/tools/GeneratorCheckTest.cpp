@@ -54,12 +54,12 @@ const GeneratorCase kCases[] = {
      "assets/sounds/menu/GENERATED.md"},
     {"ConsentPicture", "tools/make_consent_pictures.py", "assets/streaming/ZelvoraConsentS2.jpg", Spoil::FlipByte,
      "assets/streaming/ZelvoraConsentS1.jpg"},
+    {"Model", "tools/models/make_models.py", "assets/models/cars/Saloon.glb", Spoil::FlipByte,
+     "assets/models/cars/Hatchback.glb"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
     {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.json", Spoil::Remove,
      "assets/prefabs/world/meshes/Terrain.json"},
-    {"WorldModel", "tools/make_world_models.py", "assets/models/world/Kerb.glb", Spoil::FlipByte,
-     "assets/models/world/TreeOak.glb"},
 };
 
 class GeneratorCheckTest : public ::testing::TestWithParam<GeneratorCase> {

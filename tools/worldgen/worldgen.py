@@ -21,6 +21,8 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from generated import check_parser, described, manifest, publish  # noqa: E402
 from scenekit import WHITE, image, rect, stretch, text  # noqa: E402
+import vehicles  # noqa: E402  the vehicles' looks, from their models
+from vehicles import traffic_body, truck_body  # noqa: E402
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import dressing  # noqa: E402
@@ -38,7 +40,7 @@ EFFECTS = "sounds/effects"
 CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
 TRUCK_ENGINE_PITCH = 0.55
 MESHES = PREFABS + "/meshes"
-MODELS = "models/world"   # the props' models, made by tools/make_world_models.py
+MODELS = "models/world"   # the props' models, made by tools/models/make_models.py
 TOOL = "tools/worldgen/worldgen.py"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
 CAR_COUNT = 5
@@ -460,37 +462,8 @@ LIFT_REST = [-3.7, -0.55, 0.0]
 LIFT_UP = [-3.7, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
 LIFT_END = [0.0, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
 PROBE = [0.0, 1.0, 0.0]   # the lifter's contact probe above its platform
-CAB = [0.55, 0.58, 0.72]
-STEEL = [0.32, 0.33, 0.36]
-TYRE = [0.08, 0.08, 0.09]
 YELLOW = [0.95, 0.72, 0.1]
 GREEN_ZONE = [0.2, 0.95, 0.35, 0.32]
-
-
-def wheel(name, x, y, z, radius, width=0.45):
-    # A cylinder stands along y; turned about z it rolls along the vehicle's forward axis.
-    return obj(name, position=[x, y, z], children=[
-        shape("Tyre", "Cylinder", TYRE, scale=[radius * 2, width, radius * 2], euler=[0, 0, 90])])
-
-
-def truck_body(ground, upper=True):
-    """The car carrier's visual parts, ground at local y = `ground`; `upper` adds the upper deck."""
-    g = ground
-    parts = [
-        shape("Chassis", "Box", STEEL, position=[0, g + 0.75, 0.3], scale=[2.3, 0.5, 12.4]),
-        shape("Cab", "Box", CAB, position=[0, g + 2.0, 4.9], scale=[2.5, 2.4, 2.6]),
-        shape("Windscreen", "Box", [0.15, 0.2, 0.28], position=[0, g + 2.5, 6.21], scale=[2.2, 1.0, 0.05]),
-        shape("Deck", "Box", [0.4, 0.4, 0.42], position=[0, g + DECK - 0.1, 0.1], scale=[2.6, 0.2, 6.6]),
-    ]
-    if upper:
-        parts.append(shape("UpperDeck", "Box", YELLOW, position=[0, g + UPPER_DECK - 0.05, 0.1], scale=[2.6, 0.1, 6.6]))
-        for i, (x, z) in enumerate([(-1.25, -3.1), (1.25, -3.1), (-1.25, 3.3), (1.25, 3.3)]):
-            parts.append(shape(f"Post{i + 1}", "Box", YELLOW, position=[x, g + (DECK + UPPER_DECK) / 2, z],
-                               scale=[0.15, UPPER_DECK - DECK, 0.15]))
-    for i, z in enumerate([-2.6, 0.9, 4.8]):
-        for side, x in (("L", -1.1), ("R", 1.1)):
-            parts.append(wheel(f"Wheel{i + 1}{side}", x, g + 0.5, z, 0.5))
-    return parts
 
 
 def sticker_sprites(number, node=None, path=""):
@@ -560,14 +533,14 @@ def lifter_clip():
 def lifter_truck_prefab():
     ground = -TRUCK_GROUND
     arm = obj("Arm", position=LIFT_REST, children=[
-        shape("Platform", "Box", YELLOW, position=[0, 0, 0], scale=[2.5, 0.1, 4.8]),
-        shape("Rail", "Box", STEEL, position=[-1.3, 0.3, 0], scale=[0.1, 0.6, 4.8]),
+        vehicles.lifter_platform(),
+        vehicles.lifter_rail(),
         car_group("Lifted", [0, 0.05, 0], ("DummyModels", 2)),
         car_group("Lifted2", [0, 0.05, 0], ("DummyModels2", 2)),
         obj("Probe", [comp("Rigidbody", isKinematic=True), comp("SphereCollider", radius=0.3),
                       comp("CheckLevelComplete"), comp("CheckCarSwitchBtn")], position=PROBE),
     ])
-    column = shape("LifterColumn", "Box", STEEL, position=[-3.7, ground + 2.2, 2.6], scale=[0.4, 4.4, 0.4])
+    column = vehicles.lifter_column([-3.7, ground + 2.2, 2.6])
     return {"object": obj("LifterTruck", [
         comp("Animator", clips=[lifter_clip()], speedParameter="Speed", parameters={"Speed": 0, "speed": 0})],
         children=[obj("Body", children=truck_body(0.0), position=[0, ground, 0]), column, arm,
@@ -643,17 +616,6 @@ def player_car(number):
     return node
 
 
-def traffic_body(color, bus):
-    if bus:
-        return [shape("Body", "Box", color, position=[0, 1.75, 0], scale=[2.5, 2.6, 10]),
-                shape("Windows", "Box", [0.15, 0.2, 0.28], position=[0, 2.3, 0], scale=[2.55, 0.8, 9.2])] + \
-            [wheel(f"Wheel{i}", x, 0.5, z, 0.5) for i, (x, z) in enumerate([(-1.1, 3.4), (1.1, 3.4), (-1.1, -3.4), (1.1, -3.4)])]
-    return [shape("Body", "Box", color, position=[0, 0.7, 0], scale=[1.8, 0.7, 4.2]),
-            shape("Top", "Box", color, position=[0, 1.3, -0.3], scale=[1.5, 0.55, 2.2]),
-            shape("Glass", "Box", [0.15, 0.2, 0.28], position=[0, 1.32, -0.3], scale=[1.52, 0.35, 2.0])] + \
-        [wheel(f"Wheel{i}", x, 0.33, z, 0.33, 0.3) for i, (x, z) in enumerate([(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
-
-
 def parking_bay_prefab():
     lines = [shape(n, model("ParkingBay", n), [1, 1, 1], shader="Unlit", shadows=False)
              for n in ("LineLeft", "LineRight", "LineBack", "Chevrons")]
@@ -675,14 +637,7 @@ def helicopter_prefab(hover=0.0):
     if hover:
         return {"object": obj("Helicopter", children=[
             obj("Airframe", position=[0, 0, hover], children=helicopter_prefab()["object"]["children"])])}
-    return {"object": obj("Helicopter", children=[
-        shape("Cabin", "Sphere", [0.85, 0.2, 0.15], position=[0, 0, 1.2], scale=[2.2, 4.2, 2.2]),
-        shape("Tail", "Box", [0.85, 0.2, 0.15], position=[0, -4.2, 1.5], scale=[0.4, 5, 0.5]),
-        shape("SkidLeft", "Box", STEEL, position=[-1, 0, 0.05], scale=[0.15, 3.6, 0.1]),
-        shape("SkidRight", "Box", STEEL, position=[1, 0, 0.05], scale=[0.15, 3.6, 0.1]),
-        obj("Rotor", [comp("FanRotate", speed=14, RotateAxis=2)], position=[0, 0, 2.5], children=[
-            shape("BladeA", "Box", [0.15, 0.15, 0.15], scale=[9, 0.35, 0.06]),
-            shape("BladeB", "Box", [0.15, 0.15, 0.15], scale=[0.35, 9, 0.06])])])}
+    return {"object": obj("Helicopter", children=vehicles.helicopter_parts())}
 
 
 def model(name, node=None):
