@@ -58,7 +58,7 @@ const GeneratorCase kCases[] = {
      "assets/models/cars/Hatchback.glb"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
-    {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.json", Spoil::Remove,
+    {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.glb", Spoil::FlipByte,
      "assets/prefabs/world/meshes/Terrain.json"},
 };
 
