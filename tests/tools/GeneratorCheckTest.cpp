@@ -60,6 +60,8 @@ const GeneratorCase kCases[] = {
     {"UiSprite", "tools/ui/make_ui_art.py", "assets/ui/icons/Pause.png", Spoil::FlipByte, "assets/ui/Panel.png"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
+    {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.glb", Spoil::FlipByte,
+     "assets/prefabs/world/meshes/Terrain.json"},
 };
 
 class GeneratorCheckTest : public ::testing::TestWithParam<GeneratorCase> {

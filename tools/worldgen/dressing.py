@@ -1,137 +1,117 @@
-"""The finishing touches the renderer and the vehicles add to the gameplay scene: water with a
-shore (a surface mesh whose vertex alpha says how shallow it looks there), headlamps on every
-vehicle, skid marks and dust behind the driven ones, sinking with a splash, and rain streaks.
-
-Called by worldgen.py on the scene it built; adds mesh files to its outputs."""
+"""Set dressing of the world: the harbour's bollards, containers and crates, and wooden fences
+round the yards and car parks. Everything keeps clear of the roads, the level spots (starts,
+bays, trucks) and the helicopter pads, so no route meets it; only the containers and crates are
+solid (they stand where nothing drives).
+"""
 
 import math
 
-MESHES = "prefabs/world/meshes"
-# The surface covers exactly the water's trigger box, so all water that looks like water drowns.
-# Its floor inside is flat, so the shallows are drawn over a shelf along the edge instead.
-SHELF = 16.0          # metres from the edge to where the water shows its deep colour
-SHORE_STEPS = (1.0, 2.5, 4.5, 7.0, 10.0, 13.0, 16.0)
-INNER_STEP = 40.0     # metres between the surface's vertices away from the shore
-
-HEADLAMP = {"type": "Spot", "color": [1, 0.93, 0.78], "intensity": 4.0, "range": 36, "spotAngle": 80,
-            "shadows": False}
-
-
-def comp(kind, enabled=True, **fields):
-    c = {"type": kind}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
+CONTAINER = (2.4, 2.6, 6.0)          # the container model's size
+CRATE = 1.2                          # the crate model's side
+CONTAINER_PAINT = [[0.78, 0.2, 0.16], [0.18, 0.4, 0.72], [0.2, 0.55, 0.3], [0.9, 0.55, 0.12]]
+FENCE_SECTION = 3.0                  # the fence model's length
+FENCE_OUTSET = 1.6                   # metres outside an area's edge
+FENCED = ("UnloadingYard", "CarPark", "Depot", "Terminal", "Garages")
+BOLLARD_SPACING = 9.0
+QUAY_INSET = 0.7                     # bollards stand this far in from the quay's edge
+KEEP_CLEAR = 16.0                    # metres from a level spot or a helicopter pad
+ROAD_CLEAR = 5.0                     # metres beyond a road's edge
+TURNING_CLEAR = 30.0                 # metres round a route's start
+ROUTE_WIDTH = 12.0                   # the swept width kept free along a level's route
 
 
-def axis(lo, hi):
-    """Vertex positions along one side: dense over the shelf at both ends, sparse between."""
-    inner = max(1, int(math.ceil((hi - lo) / INNER_STEP)))
-    xs = {lo, hi} | {lo + (hi - lo) * i / inner for i in range(1, inner)}
-    xs |= {lo + s for s in SHORE_STEPS if s < (hi - lo) / 2} | {hi - s for s in SHORE_STEPS if s < (hi - lo) / 2}
-    return sorted(xs)
+class Dressing:
+    def __init__(self, wg, world, heights, frame, extra_clear):
+        self.wg, self.world, self.heights, self.frame = wg, world, heights, frame
+        self.spots = wg.keep_clear_spots(world) + list(extra_clear)
+        paths = {r["name"]: wg.road_path(r) for r in world["roads"]}
+        self.roads = [wg.Segment(a, b, r["width"]) for r in world["roads"] for a, b in zip(paths[r["name"]], paths[r["name"]][1:])]
+        # The driven routes too, where they leave the roads (off a truck, across a yard), a lane wide.
+        # A vehicle may have to turn round from its start to reach the first of them: the ground
+        # within a turning circle of the start stays free as well.
+        for level, route in wg.routes(world)["levels"].items():
+            if level not in world["levels"]:
+                continue  # a level that repeats another's route
+            start = world["levels"][level]["start"]
+            for leg in ([start] + route["points"], route.get("reverse", [])):
+                self.roads += [wg.Segment(a, b, ROUTE_WIDTH) for a, b in zip(leg, leg[1:])]
+            self.roads.append(wg.Segment(start, start, 2 * TURNING_CLEAR))
+
+    def clear(self, x, z, road_margin=ROAD_CLEAR, spot_margin=KEEP_CLEAR):
+        return all(s.measure(x, z)[0] > road_margin for s in self.roads) and \
+            all(math.hypot(x - p[0], z - p[2]) > spot_margin for p in self.spots)
+
+    def ground(self, x, z):
+        return self.wg.grid_height(self.heights, self.frame, x, z)
 
 
-def smoothstep(t):
-    t = min(max(t, 0.0), 1.0)
-    return t * t * (3 - 2 * t)
+def prop(wg, name, model, position, yaw=0.0, colour=(1, 1, 1), collider=None):
+    extra = [wg.comp("BoxCollider", size=list(collider[0]), center=list(collider[1]))] if collider else []
+    node = wg.shape(name, model, list(colour), position=position, euler=[0, round(yaw, 2), 0] if yaw else None,
+                    static=True, extra=extra)
+    return node
 
 
-def water_mesh(w):
-    (x0, z0), (x1, z1) = w["min"], w["max"]
-    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    xs, zs = axis(x0, x1), axis(z0, z1)
-    positions, colors, normals, uvs, indices = [], [], [], [], []
-    for z in zs:
-        for x in xs:
-            edge = min(x - x0, x1 - x, z - z0, z1 - z)
-            shallow = 1.0 - smoothstep(edge / SHELF)
-            positions += [round(x - cx, 3), 0.0, round(z - cz, 3)]
-            normals += [0, 1, 0]
-            uvs += [round((x - x0) / 10, 3), round((z - z0) / 10, 3)]
-            colors += [1, 1, 1, round(shallow, 3)]
-    row = len(xs)
-    for j in range(len(zs) - 1):
-        for i in range(row - 1):
-            a, b, c, d = j * row + i, j * row + i + 1, (j + 1) * row + i + 1, (j + 1) * row + i
-            indices += [a, c, b, a, d, c]
-    return {"positions": positions, "normals": normals, "uvs": uvs, "colors": colors, "indices": indices}
+def harbour(d):
+    wg = d.wg
+    area = next(a for a in d.world["areas"] if a["name"] == "Harbour")
+    (x0, z0), (x1, z1), y = area["min"], area["max"], area["height"]
+    bollards, z, n = [], z0 + 3.0, 0
+    while z < z1 - 2.0:
+        x = x0 + QUAY_INSET
+        if d.clear(x, z, road_margin=1.0, spot_margin=6.0):
+            n += 1
+            bollards.append(prop(wg, f"Bollard{n}", wg.model("Bollard"), [x, y, z]))
+        z += BOLLARD_SPACING
+    stacks = []
+    # Rows of containers (two high in places) and crates beside them, on a grid over the quay.
+    n = 0
+    for i in range(int((x1 - x0 - 8) // 8)):
+        for j in range(int((z1 - z0 - 10) // 9)):
+            x, z = x0 + 6 + i * 8.0, z0 + 7 + j * 9.0
+            if not d.clear(x, z, spot_margin=KEEP_CLEAR + 2) or not all(
+                    d.clear(x + dx, z + dz) for dx in (-1.5, 1.5) for dz in (-3.5, 3.5)):
+                continue
+            n += 1
+            paint = CONTAINER_PAINT[(i * 3 + j) % len(CONTAINER_PAINT)]
+            solid = (CONTAINER, (0, CONTAINER[1] / 2, 0))
+            stacks.append(prop(wg, f"Container{n}", wg.model("Container"), [x, y, z], colour=paint, collider=solid))
+            if (i + 2 * j) % 3 == 0:
+                n += 1
+                upper = CONTAINER_PAINT[(i + j + 1) % len(CONTAINER_PAINT)]
+                stacks.append(prop(wg, f"Container{n}", wg.model("Container"), [x, y + CONTAINER[1], z], colour=upper,
+                                   collider=solid))
+            if (i + j) % 2 == 0 and d.clear(x + 3.0, z + 2.0):
+                for k, (dx, dz, dy) in enumerate(((3.0, 2.0, 0), (3.0, 0.6, 0), (3.0, 1.3, CRATE))):
+                    stacks.append(prop(wg, f"Crate{n}{'ABC'[k]}", wg.model("Crate"), [x + dx, y + dy, z + dz], yaw=(k * 13) % 20,
+                                       collider=((CRATE, CRATE, CRATE), (0, CRATE / 2, 0))))
+    return wg.obj("HarbourProps", children=[wg.obj("Bollards", children=bollards), wg.obj("Stacks", children=stacks)])
 
 
-def child(node, name):
-    return next(c for c in node.get("children", []) if c["name"] == name)
+def fences(d):
+    wg = d.wg
+    runs = []
+    for a in d.world["areas"]:
+        if a["name"] not in FENCED or "min" not in a:
+            continue
+        (x0, z0), (x1, z1) = a["min"], a["max"]
+        x0, z0, x1, z1 = x0 - FENCE_OUTSET, z0 - FENCE_OUTSET, x1 + FENCE_OUTSET, z1 + FENCE_OUTSET
+        sections = []
+        for (ax, az), (bx, bz) in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
+            length = math.hypot(bx - ax, bz - az)
+            count = int(length // FENCE_SECTION)
+            yaw = wg.heading(bx - ax, bz - az) + 90
+            for k in range(count):
+                t = (k + 0.5 + (length / FENCE_SECTION - count) / 2) / (length / FENCE_SECTION)
+                x, z = ax + (bx - ax) * t, az + (bz - az) * t
+                if not d.clear(x, z, road_margin=2.5, spot_margin=8.0) or wg.in_water(d.world, x, z, 2):
+                    continue
+                sections.append(prop(wg, f"Section{len(sections) + 1}", wg.model("Fence"), [x, d.ground(x, z), z], yaw=yaw))
+        runs.append(wg.obj(a["name"], children=sections))
+    return wg.obj("Fences", children=runs)
 
 
-def dress_water(objects, world, files, dumps):
-    water = next(o for o in objects if o["name"] == "Water")
-    for w in world["water"]:
-        surface = child(child(water, w["name"]), "Surface")
-        path = f"{MESHES}/Water{w['name']}.json"
-        files[path] = dumps(water_mesh(w)).encode()
-        surface["scale"] = [1, 1, 1]
-        for c in surface["components"]:
-            if c["type"] == "MeshFilter":
-                c["fields"]["mesh"] = path
-            if c["type"] == "MeshRenderer":
-                for m in c["fields"]["materials"]:
-                    m["keywords"] = ["_WATER"]
-                    m["color"] = [0.1, 0.4, 0.55, 0.85]
-
-
-def vehicle_extras(node, front, rear_axle, lamp_height, driven):
-    """Headlamps on any vehicle; sinking, marks and dust on the driven ones."""
-    comps = node.setdefault("components", [])
-    children = node.setdefault("children", [])
-    children.append({"name": "Headlight", "position": [0, lamp_height, front], "euler": [8, 0, 0],
-                     "components": [comp("Light", enabled=False, **HEADLAMP)]})
-    comps.append(comp("Headlights", lamp="./Headlight"))
-    if not driven:
-        return
-    children.append({"name": "Splash", "euler": [-90, 0, 0], "components": [
-        comp("ParticleSystem", playOnAwake=False, emissionRate=0, startLifetime=1.1, startSpeed=6.5, startSize=0.35,
-             endSize=1.2, coneAngle=35, gravity=[0, -9.8, 0], maxParticles=80,
-             startColor=[0.85, 0.92, 1, 0.85], endColor=[0.8, 0.88, 0.95, 0])]})
-    children.append({"name": "Dust", "position": [0, 0.2, rear_axle], "euler": [-60, 180, 0], "components": [
-        comp("ParticleSystem", playOnAwake=False, emissionRate=22, startLifetime=1.4, startSpeed=0.8, startSize=0.5,
-             endSize=1.8, coneAngle=40, maxParticles=60,
-             startColor=[0.55, 0.52, 0.47, 0.35], endColor=[0.6, 0.57, 0.52, 0])]})
-    comps.append(comp("SkidMarks", dust="./Dust"))
-    comps.append(comp("SinkInWater", splash="./Splash"))
-
-
-def walk(nodes):
-    for n in nodes:
-        yield n
-        yield from walk(n.get("children", []))
-
-
-def dress_vehicles(objects):
-    for n in walk(objects):
-        prefab = n.get("prefab", "")
-        if n.get("name") == "Truck" and prefab.endswith("/Truck.json"):
-            vehicle_extras(n, front=6.3, rear_axle=-2.4, lamp_height=0.2, driven=True)
-        elif prefab.endswith("/TrafficCar.json"):
-            vehicle_extras(n, front=2.3, rear_axle=-1.3, lamp_height=0.75, driven=False)
-        elif prefab.endswith("/Bus.json"):
-            vehicle_extras(n, front=5.8, rear_axle=-3.5, lamp_height=0.9, driven=False)
-    cars = next(o for o in objects if o["name"] == "Cars")
-    for car in cars["children"]:
-        vehicle_extras(car, front=2.2, rear_axle=-1.3, lamp_height=0.7, driven=True)
-
-
-def dress_rain(objects):
-    cameras = next(o for o in objects if o["name"] == "Cameras")
-    rain = child(child(cameras, "MCam"), "Rain")
-    fields = rain["components"][0]["fields"]
-    fields.update({"stretch": 0.035, "startSize": 0.04, "endSize": 0.04,
-                   "startColor": [0.78, 0.82, 0.92, 0.6], "endColor": [0.78, 0.82, 0.92, 0.45]})
-
-
-def dress(scene, world, files, dumps):
-    objects = scene["objects"]
-    dress_water(objects, world, files, dumps)
-    dress_vehicles(objects)
-    dress_rain(objects)
-    return scene
+def dressing(wg, world, heights, frame, extra_clear):
+    """The dressing's objects for the scene's top level."""
+    d = Dressing(wg, world, heights, frame, extra_clear)
+    return [harbour(d), fences(d)]

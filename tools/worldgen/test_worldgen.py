@@ -6,15 +6,58 @@ never covers a road, walls close the world's edge, faults in a brief are found, 
 """
 
 import copy
+import json
 import math
 import pathlib
+import re
+import struct
 import sys
 import unittest
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import dressing  # noqa: E402
+import looks  # noqa: E402
 import worldgen  # noqa: E402
+
+
+def glb_node_names(path):
+    """The node names of a binary glTF file, read from its JSON chunk."""
+    data = path.read_bytes()
+    length, kind = struct.unpack_from("<II", data, 12)
+    if data[:4] != b"glTF" or kind != 0x4E4F534A:
+        raise ValueError(f"{path} is not a binary glTF file")
+    return {node.get("name") for node in json.loads(data[20:20 + length]).get("nodes", [])}
+
+
+def strip_surface(points, width):
+    """The heights of a road collider's triangles at (x, z) (more than one where its strip folds on
+    the inside of a bend; none off it): its vertices as the engine lays them, half the width
+    either side of each point across the road's direction."""
+    rows = []
+    for i, p in enumerate(points):
+        a, b = points[max(i - 1, 0)], points[min(i + 1, len(points) - 1)]
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        n = math.hypot(dx, dz) or 1.0
+        sx, sz = dz / n * width / 2, -dx / n * width / 2
+        rows.append(((p[0] - sx, p[1], p[2] - sz), (p[0] + sx, p[1], p[2] + sz)))
+    triangles = []
+    for (l0, r0), (l1, r1) in zip(rows, rows[1:]):
+        triangles += [(l0, l1, r0), (r0, l1, r1)]
+
+    def heights(x, z):
+        found = []
+        for a, b, c in triangles:
+            det = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2])
+            if abs(det) < 1e-12:
+                continue
+            u = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / det
+            v = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / det
+            if min(u, v, 1 - u - v) >= -1e-2:  # the edges count as on it
+                found.append(u * a[1] + v * b[1] + (1 - u - v) * c[1])
+        return found
+    return heights
 
 
 class WorldBriefTest(unittest.TestCase):
@@ -118,6 +161,89 @@ class WorldBriefTest(unittest.TestCase):
                 self.assertAlmostEqual(y, ground.height(x, z), places=2)
                 for spot in worldgen.keep_clear_spots(self.world):
                     self.assertGreater(math.hypot(x - spot[0], z - spot[2]), worldgen.LAMP_CLEARANCE - 0.01)
+
+    def test_colliders_keep_their_meshes_while_the_looks_are_drawn(self):
+        scene = json.loads((worldgen.ASSETS / "scenes/GamePlay.json").read_text())
+        top = {o["name"]: o for o in scene["objects"]}
+        ground = [top["Terrain"]] + top["Roads"]["children"]
+        for node in ground:
+            with self.subTest(node["name"]):
+                fields = {c["type"]: c.get("fields", {}) for c in node["components"]}
+                self.assertEqual(fields["MeshCollider"]["mesh"], f"{worldgen.MESHES}/{node['name']}.json")
+                self.assertIn(fields["MeshFilter"]["mesh"], [f"{worldgen.MESHES}/{node['name']}Look.{kind}" for kind in ("json", "glb")])
+
+    def test_drawn_terrain_lies_on_the_collider_grid(self):
+        ground = worldgen.Ground(self.world)
+        heights, frame = worldgen.terrain_grid(self.world, ground)
+        look = looks.terrain_look(self.world, ground, heights, frame)
+        cols = len(heights[0])
+        (x0, z0, cell), centre = frame, worldgen.terrain_mesh(heights, frame)[1]
+        self.assertEqual(len(look["positions"]), 3 * len(heights) * cols)
+        self.assertEqual(len(look["colors"]), 4 * len(heights) * cols)
+        for r in range(0, len(heights), 7):
+            for c in range(0, cols, 11):
+                x, y, z = look["positions"][3 * (r * cols + c):3 * (r * cols + c) + 3]
+                self.assertAlmostEqual(x + centre[0], x0 + c * cell, places=2)
+                self.assertAlmostEqual(z + centre[2], z0 + r * cell, places=2)
+                self.assertEqual(y, heights[r][c])
+
+    def test_drawn_roads_sit_on_their_colliders_and_reach_into_the_ground(self):
+        ground = worldgen.Ground(self.world)
+        heights, frame = worldgen.terrain_grid(self.world, ground)
+        for road, look in worldgen.road_looks(self.world, ground, heights, frame):
+            strip = worldgen.road_mesh(road)["strip"]["points"]
+            surface = strip_surface(strip, road["width"])
+            p = look["positions"]
+            with self.subTest(road["name"]):
+                for i in range(0, len(p), 3):
+                    x, y, z = p[i:i + 3]
+                    under = surface(x, z)
+                    if under:            # on the carriageway: on the collider's surface, or paint just over it
+                        self.assertTrue(any(abs(y - h) < 0.005 or abs(y - h - looks.PAINT_LIFT) < 0.005 for h in under),
+                                        (x, y, z, under))
+                    else:                # a verge: down into the terrain, where the terrain's edge hides its end
+                        below = worldgen.grid_height(heights, frame, x, z)
+                        self.assertLessEqual(y, below + 0.002, (x, y, z))
+
+    def test_every_model_part_named_exists(self):
+        """Every "file.glb#Node" the generated prefabs and scene draw names a node of that file."""
+        texts = [(worldgen.ASSETS / rel).read_text() for rel in worldgen.outputs(self.world) if rel.endswith(".json")
+                 and "meshes/" not in rel]
+        named = set()
+        for text in texts:
+            named.update(re.findall(r'"(models/world/[A-Za-z]+\.glb(?:#[A-Za-z]+)?)"', text))
+        self.assertTrue(named)
+        for reference in sorted(named):
+            file, _, node = reference.partition("#")
+            with self.subTest(reference):
+                nodes = glb_node_names(worldgen.ASSETS / file)
+                if node:
+                    self.assertIn(node, nodes)
+
+    def test_tree_kinds_share_one_collider(self):
+        colliders = [worldgen.tree_prefab(name)["object"]["components"] for name in worldgen.TREE_KINDS]
+        self.assertTrue(all(c == colliders[0] for c in colliders))
+
+    def test_dressing_keeps_clear_of_the_routes_and_the_level_spots(self):
+        ground = worldgen.Ground(self.world)
+        heights, frame = worldgen.terrain_grid(self.world, ground)
+        objects = dressing.dressing(worldgen, self.world, heights, frame, [])
+        routes = worldgen.routes(self.world)["levels"]
+        legs = [r["points"] for r in routes.values()] + [r["reverse"] for r in routes.values() if "reverse" in r]
+        segments = [worldgen.Segment(a, b, 0.0) for leg in legs for a, b in zip(leg, leg[1:])]
+        starts = [entry["start"] for entry in self.world["levels"].values() if "route" in entry]
+
+        def leaves(node):
+            children = node.get("children", [])
+            return [node] if not children else [leaf for child in children for leaf in leaves(child)]
+
+        placed = [leaf for group in objects for leaf in leaves(group)]
+        self.assertTrue(placed)
+        for prop in placed:
+            x, _, z = prop["position"]
+            with self.subTest(prop["name"]):
+                self.assertTrue(all(s.measure(x, z)[0] > 2.0 for s in segments))
+                self.assertTrue(all(math.hypot(x - s[0], z - s[2]) > dressing.TURNING_CLEAR for s in starts))
 
     def test_written_files_match_the_brief(self):
         for relative, data in worldgen.outputs(self.world).items():

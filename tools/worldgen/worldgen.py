@@ -19,7 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from generated import check_parser, described, publish  # noqa: E402
+from generated import check_parser, described, manifest, publish  # noqa: E402
 from scenekit import image, rect, stretch  # noqa: E402
 from nodes import comp, obj, r3  # noqa: E402
 from hud import hud  # noqa: E402
@@ -27,7 +27,12 @@ from driving import CAR_BODY, TRUCK_HANDLING  # noqa: E402
 import vehicles  # noqa: E402  the vehicles' looks, from their models
 from vehicles import traffic_body, truck_body  # noqa: E402
 import guidance  # noqa: E402
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import dressing  # noqa: E402
+import finishing  # noqa: E402
+import glb  # noqa: E402
+import looks  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -40,6 +45,7 @@ EFFECTS = "sounds/effects"
 CAR_ENGINE_PITCH = [1.1, 0.95, 1.2, 0.78, 0.72]
 TRUCK_ENGINE_PITCH = 0.55
 MESHES = PREFABS + "/meshes"
+MODELS = "models/world"   # the props' models, made by tools/models/make_models.py
 TOOL = "tools/worldgen/worldgen.py"
 CAR_PREFAB = "prefabs/cars/Car{}.json"
 CAR_COUNT = 5
@@ -557,13 +563,12 @@ def player_car(number):
 
 
 def parking_bay_prefab():
-    lines = [shape(n, "Box", [1, 1, 1], position=p, scale=s, shader="Unlit", shadows=False)
-             for n, p, s in (("LineLeft", [-2.2, 0, 0], [0.15, 0.05, 7.2]), ("LineRight", [2.2, 0, 0], [0.15, 0.05, 7.2]),
-                             ("LineBack", [0, 0, -3.6], [4.5, 0.05, 0.15]))]
+    lines = [shape(n, model("ParkingBay", n), [1, 1, 1], shader="Unlit", shadows=False)
+             for n in ("LineLeft", "LineRight", "LineBack", "Chevrons")]
     return {"object": obj("ParkingBay", [comp("BoxCollider", isTrigger=True, size=[4.6, 8, 7.5])], tag="Finish", children=[
         shape("Zone", "Box", GREEN_ZONE, scale=[4.4, 5, 7.2], shader="Transparent", shadows=False),
         obj("Lines", children=lines),
-        shape("Arrow", "Sphere", [0.3, 1, 0.4], position=[0, 5.5, 0], scale=[1.2, 1.2, 1.2], shader="Unlit",
+        shape("Arrow", model("ParkingBay", "Arrow"), [0.3, 1, 0.4], position=[0, 5.5, 0], shader="Unlit",
               shadows=False, extra=[comp("BlinkEffect")])])}
 
 
@@ -581,10 +586,27 @@ def helicopter_prefab(hover=0.0):
     return {"object": obj("Helicopter", children=vehicles.helicopter_parts())}
 
 
-def tree_prefab():
-    return {"object": obj("Tree", [comp("BoxCollider", size=[0.7, 5, 0.7], center=[0, 2.5, 0])], children=[
-        shape("Trunk", "Cylinder", [0.4, 0.27, 0.15], position=[0, 1.5, 0], scale=[0.5, 1.5, 0.5], static=True),
-        shape("Crown", "Sphere", [0.18, 0.45, 0.16], position=[0, 4.2, 0], scale=[3.6, 3.8, 3.6], static=True)])}
+def model(name, node=None):
+    return f"{MODELS}/{name}.glb" + (f"#{node}" if node else "")
+
+
+MODEL_WHITE = [1, 1, 1]   # a model's own vertex colours show unchanged
+# The tree kinds: prefab name -> model. Every kind keeps the same collider and the same two parts.
+TREE_KINDS = {"Tree": "TreeOak", "TreePine": "TreePine", "TreePoplar": "TreePoplar"}
+
+
+def tree_prefab(name="Tree"):
+    kind = TREE_KINDS[name]
+    return {"object": obj(name, [comp("BoxCollider", size=[0.7, 5, 0.7], center=[0, 2.5, 0])], children=[
+        shape("Trunk", model(kind, "Trunk"), MODEL_WHITE, static=True),
+        shape("Crown", model(kind, "Crown"), MODEL_WHITE, static=True)])}
+
+
+def tree_kind(index):
+    """The kind of tree number `index`: a fixed shuffle, so the trees' places (drawn from the
+    seeded random source) stay where they are whatever the kinds."""
+    kinds = sorted(TREE_KINDS)
+    return kinds[(index * 7 + index // 5) % len(kinds)]
 
 
 LAMP_GREY = [0.42, 0.44, 0.47]
@@ -599,10 +621,9 @@ LAMP_CLEARANCE = 14.0         # no post this near a start, a bay or a truck
 def lamp_post_prefab():
     """A street lamp: a post with a thin collider, an arm over the road and a glowing head."""
     return {"object": obj("LampPost", [comp("BoxCollider", size=[0.3, 6.4, 0.3], center=[0, 3.2, 0])], children=[
-        shape("Post", "Cylinder", LAMP_GREY, position=[0, 3.2, 0], scale=[0.2, 3.2, 0.2], static=True),
-        shape("Arm", "Box", LAMP_GREY, position=[0, 6.3, 0.7], scale=[0.12, 0.12, 1.5], static=True),
-        shape("Head", "Box", LAMP_GLOW, position=[0, 6.22, 1.35], scale=[0.34, 0.14, 0.6], shader="Unlit",
-              static=True, shadows=False)])}
+        shape("Post", model("LampPost", "Post"), MODEL_WHITE, static=True),
+        shape("Arm", model("LampPost", "Arm"), MODEL_WHITE, static=True),
+        shape("Head", model("LampPost", "Head"), LAMP_GLOW, shader="Unlit", static=True, shadows=False)])}
 
 
 def keep_clear_spots(world):
@@ -644,7 +665,8 @@ def street_furniture(world, ground):
                 if not free(mx, mz, 0.5):
                     continue
                 my = (a[1] + b[1]) / 2 + KERB_SIZE[1] / 2
-                kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", "Box", KERB, position=r3([mx, my, mz]),
+                kerbs.append(shape(f"{road['name']}{i + 1}{'R' if side > 0 else 'L'}", model("Kerb"), MODEL_WHITE,
+                                   position=r3([mx, my, mz]),
                                    scale=r3([KERB_SIZE[0], KERB_SIZE[1], length + 0.05]), euler=[round(pitch, 2), round(yaw, 2), 0],
                                    static=True, shadows=False))
         travelled, count, road_length = LAMP_SPACING / 2, 0, path_length(path)
@@ -694,6 +716,31 @@ def road_mesh(road):
     return {"strip": {"points": [r3([p[0], p[1] + 0.02, p[2]]) for p in road_path(road)], "width": road["width"]}}
 
 
+def terrain_look_file(world, ground, heights, frame):
+    """The drawn terrain as a binary glTF file: 40 000 coloured vertices load from it in a
+    fraction of the time their JSON numbers take."""
+    look = looks.terrain_look(world, ground, heights, frame)
+    return glb.encode("Terrain", look["positions"], look["colors"], look["indices"])
+
+
+def road_looks(world, ground, heights, frame):
+    """Each road with its drawn mesh: paint stops where another road or an area covers it."""
+    areas = [Area(a) for a in world["areas"]]
+    paths = {road["name"]: road_mesh(road)["strip"]["points"] for road in world["roads"]}
+    out = []
+    for road in world["roads"]:
+        others = [Segment(a, b, other["width"] + 1.0) for other in world["roads"] if other is not road
+                  for a, b in zip(paths[other["name"]], paths[other["name"]][1:])]
+
+        def covered(x, z):
+            return any(a.contains(x, z, 0.5) for a in areas) or any(o.measure(x, z)[0] <= 0.0 for o in others)
+
+        look = looks.road_look(paths[road["name"]], road["width"], lambda x, z: grid_height(heights, frame, x, z), covered,
+                               frame[2])
+        out.append((road, look))
+    return out
+
+
 WALL_THICKNESS = 2.0      # metres of the walls round the terrain's edge
 WALL_BELOW = 10.0         # they reach this far below the lowest ground
 WALL_ABOVE = 40.0         # and this far above the highest, out of any vehicle's reach
@@ -726,12 +773,12 @@ def ground_objects(world):
     areas = []
     for a in world["areas"]:
         area = Area(a)
-        areas.append(shape(a["name"], "Box", [0.46, 0.46, 0.48], position=[area.center[0], a["height"] - 0.5, area.center[1]],
+        areas.append(shape(a["name"], f"{MESHES}/{a['name']}Look.json", MODEL_WHITE, position=[area.center[0], a["height"] - 0.5, area.center[1]],
                            scale=[area.size[0], 1, area.size[1]], euler=[0, area.yaw, 0] if area.yaw else None,
                            collider=True, static=True))
-    roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}.json"),
-                             comp("MeshRenderer", isStatic=True, materials=[material([0.17, 0.17, 0.19])]),
-                             comp("MeshCollider")]) for r in world["roads"]]
+    roads = [obj(r["name"], [comp("MeshFilter", mesh=f"{MESHES}/{r['name']}Look.json"),
+                             comp("MeshRenderer", isStatic=True, materials=[material([1, 1, 1])]),
+                             comp("MeshCollider", mesh=f"{MESHES}/{r['name']}.json")]) for r in world["roads"]]
     return areas, roads
 
 
@@ -944,11 +991,12 @@ def props(world, ground, heights, frame):
         spot = free_spot()
         if spot:
             x, z = spot
-            trees.append({"prefab": f"{PREFABS}/Tree.json", "name": f"Tree{i + 1}",
+            trees.append({"prefab": f"{PREFABS}/{tree_kind(i)}.json", "name": f"Tree{i + 1}",
                           "position": r3([x, grid_height(heights, frame, x, z) - 0.1, z]),
                           "euler": [0, round(rng.uniform(0, 360), 1), 0]})
     buildings = []
-    palette = [[0.78, 0.74, 0.66], [0.62, 0.66, 0.72], [0.72, 0.52, 0.42], [0.85, 0.85, 0.8]]
+    # Paint over the models' white walls (the windows and roofs take a little of it too).
+    palette = [[1.0, 0.93, 0.8], [0.84, 0.9, 1.0], [1.0, 0.8, 0.7], [0.95, 0.95, 0.92], [0.86, 1.0, 0.86]]
     for i in range(world["props"]["buildings"]):
         spot = free_spot()
         if not spot:
@@ -956,7 +1004,8 @@ def props(world, ground, heights, frame):
         x, z = spot
         w, d, h = rng.uniform(8, 18), rng.uniform(8, 18), rng.uniform(6, 22)
         base = min(grid_height(heights, frame, x + dx, z + dz) for dx in (-w / 2, w / 2) for dz in (-d / 2, d / 2))
-        buildings.append(shape(f"Building{i + 1}", "Box", palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
+        kind = "BuildingHouse" if h < 10 else "BuildingOffice" if h < 16 else "BuildingTower"
+        buildings.append(shape(f"Building{i + 1}", model(kind), palette[i % len(palette)], position=[x, base + h / 2 - 1, z],
                                scale=[w, h + 2, d], euler=[0, round(rng.uniform(0, 90), 1), 0], collider=True, static=True))
     return [obj("Trees", children=trees), obj("Buildings", children=buildings)]
 
@@ -1052,9 +1101,9 @@ def scene(world, heights, frame):
         obj("RainLight", [comp("Light", type="Directional", color=[0.55, 0.6, 0.75], intensity=0.55)],
             euler=[62, 20, 0], active=False),
         cameras(world),
-        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/Terrain.json"),
-                        comp("MeshRenderer", isStatic=True, materials=[material([0.36, 0.55, 0.27])]),
-                        comp("MeshCollider")], position=centre),
+        obj("Terrain", [comp("MeshFilter", mesh=f"{MESHES}/TerrainLook.glb"),
+                        comp("MeshRenderer", isStatic=True, materials=[material([1, 1, 1])]),
+                        comp("MeshCollider", mesh=f"{MESHES}/Terrain.json")], position=centre),
         boundary_walls(heights, frame),
         obj("Areas", children=areas),
         obj("Roads", children=roads),
@@ -1071,14 +1120,15 @@ def scene(world, heights, frame):
         hurdles(world),
         prop_groups(world),
         points, markers,
-        obj("Clsel", children=[shape(f"Cone{i + 1}", "Cylinder", [0.95, 0.4, 0.1], position=[-330 + i * 3, 0.45, -118],
-                                     scale=[0.5, 0.4, 0.5], collider=False) for i in range(4)]),
+        obj("Clsel", children=[shape(f"Cone{i + 1}", model("TrafficCone"), MODEL_WHITE, position=[-330 + i * 3, 0.45, -118],
+                                     collider=False) for i in range(4)]),
         obj("TypingSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Typing.wav", loop=True, playOnAwake=False, volume=0.5)]),
         obj("TimeAlert", [comp("AudioSource", clip=f"{PREFABS}/sounds/TimeAlert.wav", loop=True, playOnAwake=False)]),
         obj("LifterSound", [comp("AudioSource", clip=f"{PREFABS}/sounds/Lifter.wav", loop=True, playOnAwake=False, volume=0.6)]),
         hud(world),
         guidance.objects(),
-    ] + street_furniture(world, ground) + props(world, ground, heights, frame)
+    ] + street_furniture(world, ground) + props(world, ground, heights, frame) + \
+        dressing.dressing(sys.modules[__name__], world, heights, frame, [heli_pad, [heli_pad[0] - 30, 0, heli_pad[2]], [-325, 0, -118]])
     return {"scene": "GamePlay",
             "description": "Written by tools/worldgen/worldgen.py from tools/worldgen/world.json; edit those and regenerate.",
             "objects": objects}
@@ -1148,19 +1198,25 @@ def outputs(world):
     ground = Ground(world)
     heights, frame = terrain_grid(world, ground)
     mesh, _ = terrain_mesh(heights, frame)
-    files = {f"{MESHES}/Terrain.json": dumps(mesh).encode()}
-    for road in world["roads"]:
+    files = {f"{MESHES}/Terrain.json": dumps(mesh).encode(),
+             f"{MESHES}/TerrainLook.glb": terrain_look_file(world, ground, heights, frame),
+             f"{MESHES}/GENERATED.md": manifest(TOOL, ["TerrainLook.glb"])}
+    for i, a in enumerate(world["areas"]):
+        files[f"{MESHES}/{a['name']}Look.json"] = dumps(looks.slab_look(Area(a).size, i + 1)).encode()
+    for road, look in road_looks(world, ground, heights, frame):
         files[f"{MESHES}/{road['name']}.json"] = dumps(road_mesh(road)).encode()
+        files[f"{MESHES}/{road['name']}Look.json"] = dumps(look).encode()
     files[f"{PREFABS}/LifterTruck.json"] = pretty(lifter_truck_prefab()).encode()
     files[f"{PREFABS}/Truck.json"] = pretty(drive_truck_prefab()).encode()
     files[f"{PREFABS}/ParkingBay.json"] = pretty(parking_bay_prefab()).encode()
     files[f"{PREFABS}/Helicopter.json"] = pretty(helicopter_prefab()).encode()
     files[f"{PREFABS}/HoverHelicopter.json"] = pretty(helicopter_prefab(HOVER)).encode()
-    files[f"{PREFABS}/Tree.json"] = pretty(tree_prefab()).encode()
+    for name in TREE_KINDS:
+        files[f"{PREFABS}/{name}.json"] = pretty(tree_prefab(name)).encode()
     files[f"{PREFABS}/LampPost.json"] = pretty(lamp_post_prefab()).encode()
     files[f"{PREFABS}/TrafficCar.json"] = pretty(traffic_prefab(False)).encode()
     files[f"{PREFABS}/Bus.json"] = pretty(traffic_prefab(True)).encode()
-    files["scenes/GamePlay.json"] = pretty(dressing.dress(scene(world, heights, frame), world, files, dumps)).encode()
+    files["scenes/GamePlay.json"] = pretty(finishing.dress(scene(world, heights, frame), world, files, dumps)).encode()
     files[f"{PREFABS}/Routes.json"] = pretty(routes(world)).encode()
     return files
 
