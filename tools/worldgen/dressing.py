@@ -16,7 +16,7 @@ BOLLARD_SPACING = 9.0
 QUAY_INSET = 0.7                     # bollards stand this far in from the quay's edge
 KEEP_CLEAR = 16.0                    # metres from a level spot or a helicopter pad
 ROAD_CLEAR = 5.0                     # metres beyond a road's edge
-TURNING_CLEAR = 30.0                 # metres round a route's start
+TURNING_CLEAR = 45.0                 # metres round a route's start
 ROUTE_WIDTH = 12.0                   # the swept width kept free along a level's route
 
 

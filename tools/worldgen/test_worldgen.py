@@ -234,8 +234,11 @@ class WorldBriefTest(unittest.TestCase):
         starts = [entry["start"] for entry in self.world["levels"].values() if "route" in entry]
 
         def leaves(node):
+            # A group the clearances emptied has no children and no place of its own.
             children = node.get("children", [])
-            return [node] if not children else [leaf for child in children for leaf in leaves(child)]
+            if not children:
+                return [node] if "position" in node else []
+            return [leaf for child in children for leaf in leaves(child)]
 
         placed = [leaf for group in objects for leaf in leaves(group)]
         self.assertTrue(placed)
