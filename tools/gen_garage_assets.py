@@ -21,7 +21,7 @@ from generated import check_parser, described, publish  # noqa: E402
 from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite as skin_sprite, stretch, text, tint, title  # noqa: E402
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "models"))
 import glbinfo  # noqa: E402
-from car_specs import CARS, WHEELS  # noqa: E402
+from car_measures import CARS, WHEELS  # noqa: E402
 import wave
 import zlib
 
@@ -48,7 +48,7 @@ STICKER_COLORS = [
 ]
 TYRE_DESIGNS = 6
 
-# The cars' measures (body, cabin, wheels) live beside their models, in tools/models/car_specs.py.
+# The cars' measures (body, cabin, wheels) live beside their models, in tools/models/car_measures.py.
 
 # Garage camera viewpoints per car, straight behind the free-look pivot (so that the pivot's
 # tilt stays a pure pitch): distance, height above the floor and the point looked at. The cars

@@ -14,10 +14,10 @@ void SettingRow::Describe(engine::TypeBuilder<SettingRow>& t) {
         .method("Refresh", &SettingRow::Refresh);
 }
 
-const SettingSpec& SettingRow::Spec() const {
-    const SettingSpec* spec = Settings::Find(key);
-    if (!spec) throw engine::MissingReference("no setting is stored under \"" + key + "\"");
-    return *spec;
+const SettingRule& SettingRow::Rule() const {
+    const SettingRule* rule = Settings::Find(key);
+    if (!rule) throw engine::MissingReference("no setting is stored under \"" + key + "\"");
+    return *rule;
 }
 
 std::string SettingRow::Shown(const std::string& format, int number) {
@@ -31,17 +31,17 @@ std::string SettingRow::Shown(const std::string& format, int number) {
 }
 
 void SettingRow::Move(int steps) {
-    const SettingSpec& spec = Spec();
-    const int now = Settings::Read(spec);
+    const SettingRule& rule = Rule();
+    const int now = Settings::Read(rule);
     // A switch flips whichever button is pressed.
-    Settings::Write(spec, format == "switch" ? (now ? 0 : 1) : now + steps * spec.step);
+    Settings::Write(rule, format == "switch" ? (now ? 0 : 1) : now + steps * rule.step);
     Refresh();
 }
 
 void SettingRow::Down() { Move(-1); }
 void SettingRow::Up() { Move(1); }
 
-void SettingRow::Refresh() { value->text = Shown(format, Settings::Read(Spec())); }
+void SettingRow::Refresh() { value->text = Shown(format, Settings::Read(Rule())); }
 
 void SettingRow::OnEnable() { Refresh(); }
 

@@ -9,7 +9,7 @@
 
 namespace game {
 
-struct SettingSpec;
+struct SettingRule;
 
 // One line of the settings screen: shows a setting's value and moves it a step down or up
 // (the row's minus and plus buttons), written at once so the game applies it at once.
@@ -33,7 +33,7 @@ public:
     static std::string Shown(const std::string& format, int number);
 
 private:
-    const SettingSpec& Spec() const;
+    const SettingRule& Rule() const;
     void Move(int steps);
 };
 

@@ -13,63 +13,63 @@
 
 namespace game {
 
-const SettingSpec Settings::kMusicVolume{keys::kMusicVolume, 0, 100, 100, 10, true};
-const SettingSpec Settings::kEffectsVolume{keys::kEffectsVolume, 0, 100, 100, 10, true};
-const SettingSpec Settings::kSteeringSensitivity{keys::kSteeringSensitivity, 50, 150, 100, 10};
-const SettingSpec Settings::kCameraDistance{keys::kCameraDistance, 75, 150, 100, 5};
-const SettingSpec Settings::kGuidance{keys::kGuidance, 0, 1, 1, 1};
-const SettingSpec Settings::kGraphicsQuality{keys::kGraphicsQuality, 0, 2, 0, 1};
-const SettingSpec Settings::kRenderScale{keys::kRenderScale, 50, 100, 100, 10};
-const SettingSpec Settings::kFullScreen{keys::kFullScreen, 0, 1, 0, 1};
-const SettingSpec Settings::kUiScale{keys::kUiScale, 75, 150, 100, 5};
+const SettingRule Settings::kMusicVolume{keys::kMusicVolume, 0, 100, 100, 10, true};
+const SettingRule Settings::kEffectsVolume{keys::kEffectsVolume, 0, 100, 100, 10, true};
+const SettingRule Settings::kSteeringSensitivity{keys::kSteeringSensitivity, 50, 150, 100, 10};
+const SettingRule Settings::kCameraDistance{keys::kCameraDistance, 75, 150, 100, 5};
+const SettingRule Settings::kGuidance{keys::kGuidance, 0, 1, 1, 1};
+const SettingRule Settings::kGraphicsQuality{keys::kGraphicsQuality, 0, 2, 0, 1};
+const SettingRule Settings::kRenderScale{keys::kRenderScale, 50, 100, 100, 10};
+const SettingRule Settings::kFullScreen{keys::kFullScreen, 0, 1, 0, 1};
+const SettingRule Settings::kUiScale{keys::kUiScale, 75, 150, 100, 5};
 
-std::span<const SettingSpec* const> Settings::All() {
-    static const std::array<const SettingSpec*, 9> all = {&kMusicVolume,    &kEffectsVolume, &kSteeringSensitivity,
+std::span<const SettingRule* const> Settings::All() {
+    static const std::array<const SettingRule*, 9> all = {&kMusicVolume,    &kEffectsVolume, &kSteeringSensitivity,
                                                           &kCameraDistance, &kGuidance,      &kGraphicsQuality,
                                                           &kRenderScale,    &kFullScreen,    &kUiScale};
     return all;
 }
 
-const SettingSpec* Settings::Find(std::string_view key) {
-    for (const SettingSpec* spec : All()) {
-        if (spec->key == key) return spec;
+const SettingRule* Settings::Find(std::string_view key) {
+    for (const SettingRule* rule : All()) {
+        if (rule->key == key) return rule;
     }
     return nullptr;
 }
 
-void Settings::ReportOnce(const SettingSpec& spec, const std::string& stored) {
+void Settings::ReportOnce(const SettingRule& rule, const std::string& stored) {
     static std::set<std::string> reported;
-    if (!reported.insert(std::string(spec.key) + "=" + stored).second) return;
-    engine::Log::Error("settings: " + std::string(spec.key) + " holds " + stored + ", outside " +
-                       std::to_string(spec.min) + " to " + std::to_string(spec.max) + "; using " +
-                       std::to_string(spec.fallback));
+    if (!reported.insert(std::string(rule.key) + "=" + stored).second) return;
+    engine::Log::Error("settings: " + std::string(rule.key) + " holds " + stored + ", outside " +
+                       std::to_string(rule.min) + " to " + std::to_string(rule.max) + "; using " +
+                       std::to_string(rule.fallback));
 }
 
-int Settings::Read(const SettingSpec& spec) {
-    if (!engine::Prefs::HasKey(spec.key)) return spec.fallback;
+int Settings::Read(const SettingRule& rule) {
+    if (!engine::Prefs::HasKey(rule.key)) return rule.fallback;
     constexpr int kText = std::numeric_limits<int>::min();
-    const int value = engine::Prefs::GetInt(spec.key, kText);
+    const int value = engine::Prefs::GetInt(rule.key, kText);
     if (value == kText) {
-        const std::string text = engine::Prefs::GetString(spec.key);
-        if (spec.fractionText) {
+        const std::string text = engine::Prefs::GetString(rule.key);
+        if (rule.fractionText) {
             char* end = nullptr;
             const double fraction = std::strtod(text.c_str(), &end);
             if (!text.empty() && end && *end == '\0' && fraction >= 0 && fraction <= 1) {
                 return static_cast<int>(std::lround(fraction * 100));
             }
         }
-        ReportOnce(spec, "the text \"" + text + "\"");
-        return spec.fallback;
+        ReportOnce(rule, "the text \"" + text + "\"");
+        return rule.fallback;
     }
-    if (value < spec.min || value > spec.max) {
-        ReportOnce(spec, std::to_string(value));
-        return spec.fallback;
+    if (value < rule.min || value > rule.max) {
+        ReportOnce(rule, std::to_string(value));
+        return rule.fallback;
     }
     return value;
 }
 
-void Settings::Write(const SettingSpec& spec, int value) {
-    engine::Prefs::SetInt(spec.key, std::clamp(value, spec.min, spec.max));
+void Settings::Write(const SettingRule& rule, int value) {
+    engine::Prefs::SetInt(rule.key, std::clamp(value, rule.min, rule.max));
     ++version_;
 }
 

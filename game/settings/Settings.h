@@ -9,7 +9,7 @@ namespace game {
 
 // One player setting: an integer preference key with its range and the value it has when
 // missing or unusable.
-struct SettingSpec {
+struct SettingRule {
     std::string_view key;
     int min = 0;
     int max = 0;
@@ -24,26 +24,26 @@ struct SettingSpec {
 // aside when damaged, shown by --print-prefs and set by --set, on the desktop and on Android.
 class Settings {
 public:
-    static const SettingSpec kMusicVolume;
-    static const SettingSpec kEffectsVolume;
-    static const SettingSpec kSteeringSensitivity;
-    static const SettingSpec kCameraDistance;
-    static const SettingSpec kGuidance;
-    static const SettingSpec kGraphicsQuality;
-    static const SettingSpec kRenderScale;
-    static const SettingSpec kFullScreen;
-    static const SettingSpec kUiScale;
+    static const SettingRule kMusicVolume;
+    static const SettingRule kEffectsVolume;
+    static const SettingRule kSteeringSensitivity;
+    static const SettingRule kCameraDistance;
+    static const SettingRule kGuidance;
+    static const SettingRule kGraphicsQuality;
+    static const SettingRule kRenderScale;
+    static const SettingRule kFullScreen;
+    static const SettingRule kUiScale;
 
     // Every setting, in the order the settings screen lists them.
-    static std::span<const SettingSpec* const> All();
+    static std::span<const SettingRule* const> All();
     // The setting stored under `key`, or nullptr.
-    static const SettingSpec* Find(std::string_view key);
+    static const SettingRule* Find(std::string_view key);
 
     // The stored value; missing reads the fallback. A value out of range, or text where a
     // number belongs, reads the fallback too, with one error line per run and value.
-    static int Read(const SettingSpec& spec);
+    static int Read(const SettingRule& rule);
     // Stores the value, kept within the range, and tells the appliers (Version()).
-    static void Write(const SettingSpec& spec, int value);
+    static void Write(const SettingRule& rule, int value);
     // Changes with every Write, so appliers know when to look again.
     static std::uint64_t Version() { return version_; }
     // Tells the appliers that something they apply changed besides Write (a key binding).
@@ -55,7 +55,7 @@ public:
     static bool GuidanceOn() { return Read(kGuidance) != 0; }
 
 private:
-    static void ReportOnce(const SettingSpec& spec, const std::string& stored);
+    static void ReportOnce(const SettingRule& rule, const std::string& stored);
     static inline std::uint64_t version_ = 0;
 };
 

@@ -15,7 +15,7 @@ Nodes (all in the car's space unless said otherwise):
 import math
 
 import lowpoly as lp
-from car_specs import CARS, sticker_places, wheel_places
+from car_measures import CARS, sticker_places, wheel_places
 
 WHITE = (0.92, 0.92, 0.92)
 GLASS = (0.85, 0.9, 1.0)
@@ -255,10 +255,10 @@ def wheels(model, c):
             model.add("Hub" + suffix, None, material="Rim", parent=name, share=first)
 
 
-def build(name, spec=None, names=None, stickers=True):
-    """Builds garage car `name`, or a car of measures `spec`, naming its nodes as `names` maps
+def build(name, measures=None, names=None, stickers=True):
+    """Builds garage car `name`, or a car of `measures`, naming its nodes as `names` maps
     them, and exports it."""
-    c = spec or car(name)
+    c = measures or car(name)
     style = c["style"]
     model = lp.Model()
     model.names = names or {}

@@ -7,9 +7,9 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import carkit  # noqa: E402
 
-SPEC = dict(name="TrafficCar", w=1.8, l=4.2, h=0.6, clear=0.36, ch=0.5, cl=2.2, cz=-0.3, d=0.66, t=0.28,
+MEASURES = dict(name="TrafficCar", w=1.8, l=4.2, h=0.6, clear=0.36, ch=0.5, cl=2.2, cz=-0.3, d=0.66, t=0.28,
             style="saloon")
 NAMES = {"Shell": "Body", "Cabin": "Top", "WheelFL": "Wheel0", "WheelFR": "Wheel1", "WheelRL": "Wheel2",
          "WheelRR": "Wheel3"}
 
-carkit.build("TrafficCar", spec=SPEC, names=NAMES, stickers=False)
+carkit.build("TrafficCar", measures=MEASURES, names=NAMES, stickers=False)
