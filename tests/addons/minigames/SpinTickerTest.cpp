@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace minigames {
 namespace {
@@ -20,7 +21,7 @@ constexpr double kDt = 1.0 / 60.0;
 class SpinTickerTest : public engine::coretest::CoreTest {
 protected:
     void AddSystems(engine::SystemStartup& startup) override {
-        startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         CoreTest::SetUp();
@@ -30,8 +31,7 @@ protected:
         wheel_ = &engine::GameObject::Create("Wheel");
         ticker_ = &wheel_->AddComponent<SpinTicker>();
         ticker_->sectors = 8;
-        ticker_->clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) +
-                                                     "/../../assets/sounds/effects/Tick.wav");
+        ticker_->clip = testsupport::EffectClip("Tick.wav");
         RunFrames(1, kDt);
     }
     // Turns the wheel by `degrees` about z over one frame.

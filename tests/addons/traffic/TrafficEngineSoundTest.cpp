@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace traffic {
 namespace {
@@ -21,7 +22,7 @@ constexpr double kDt = 1.0 / 60.0;
 class TrafficEngineSoundTest : public engine::physicstest::PhysicsTest {
 protected:
     void AddSystems(engine::SystemStartup& startup) override {
-        startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -31,8 +32,7 @@ protected:
         engine::GameObject& car = Object("/Flat");
         car.SetActive(false);
         audio_ = &car.AddComponent<engine::AudioSource>();
-        audio_->clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) +
-                                                    "/../../assets/sounds/effects/EngineIdle.wav");
+        audio_->clip = testsupport::EffectClip("EngineIdle.wav");
         audio_->playOnAwake = false;
         audio_->spatialBlend = 1;
         audio_->minDistance = 5;

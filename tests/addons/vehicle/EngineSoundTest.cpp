@@ -11,6 +11,7 @@
 #include "addons/vehicle/CarController.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace vehicle {
 namespace {
@@ -25,7 +26,7 @@ class EngineSoundTest : public engine::physicstest::PhysicsTest {
 protected:
     // The physics suites run silent; these cars need the audio system the game runs.
     void AddSystems(engine::SystemStartup& startup) override {
-        startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -39,7 +40,7 @@ protected:
         engine::GameObject& vehicle = Object("/" + name);
         auto& audio = vehicle.AddComponent<AudioSource>();
         audio.playOnAwake = false;
-        audio.clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/EngineIdle.wav");
+        audio.clip = testsupport::EffectClip("EngineIdle.wav");
         vehicle.AddComponent<EngineSound>().basePitch = basePitch;
         Get<CarController>("/" + name).SetDriveInput(true);
     }

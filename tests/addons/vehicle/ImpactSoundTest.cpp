@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace vehicle {
 namespace {
@@ -28,7 +29,7 @@ class ImpactSoundTest : public engine::physicstest::PhysicsTest, public ::testin
 protected:
     // The physics suites run silent; these cars need the audio system the game runs.
     void AddSystems(engine::SystemStartup& startup) override {
-        system_ = &startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        system_ = &testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -40,7 +41,7 @@ protected:
         wall.AddComponent<engine::BoxCollider>().size = {12, 2, 1};
         wall.SetActive(true);
         auto& impact = Object("/Car").AddComponent<ImpactSound>();
-        impact.clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/Impact.wav");
+        impact.clip = testsupport::EffectClip("Impact.wav");
         Get<CarController>("/Car").SetDriveInput(true);
         RunSeconds(1.0);
     }
@@ -69,7 +70,7 @@ TEST_P(ImpactSoundTest, AHarderHitThudsLouderAndOnce) {
 TEST_P(ImpactSoundTest, StrikingTrafficCrashesInsteadOfThudding) {
     Object("/Wall").SetTag("TrafficCar");
     auto& impact = Get<ImpactSound>("/Car");
-    impact.crashClip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/Crash.wav");
+    impact.crashClip = testsupport::EffectClip("Crash.wav");
     impact.crashTags = engine::Array<std::string>(std::vector<std::string>{"Public", "TrafficCar"});
     Get<CarController>("/Car").SetInputOverride(1, 0, 0);
     int crashes = 0;

@@ -14,12 +14,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "support/GameAudio.h"
 
 namespace vehicle {
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-const std::string kSounds = std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/";
 
 // The driving fixture's car (its nose 2.1 m ahead of its origin, its tail 2.1 m behind) and a
 // HUD object with the sensor, its steady tone and its label.
@@ -27,7 +27,7 @@ class ParkingSensorTest : public engine::physicstest::PhysicsTest {
 protected:
     // The physics suites run silent; these cars need the audio system the game runs.
     void AddSystems(engine::SystemStartup& startup) override {
-        system_ = &startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        system_ = &testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -38,9 +38,9 @@ protected:
         hud.AddComponent<engine::Text>();
         auto& tone = hud.AddComponent<engine::AudioSource>();
         tone.playOnAwake = false;
-        tone.clip = engine::AudioClip::LoadAsset(kSounds + "SensorTone.wav");
+        tone.clip = testsupport::EffectClip("SensorTone.wav");
         sensor_ = &hud.AddComponent<ParkingSensor>();
-        sensor_->beepClip = engine::AudioClip::LoadAsset(kSounds + "SensorBeep.wav");
+        sensor_->beepClip = testsupport::EffectClip("SensorBeep.wav");
         Car().SetDriveInput(true);
         RunSeconds(1.0);
     }

@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace vehicle {
 namespace {
@@ -22,7 +23,7 @@ constexpr double kDt = 1.0 / 60.0;
 class TyreSoundTest : public engine::physicstest::PhysicsTest {
 protected:
     void AddSystems(engine::SystemStartup& startup) override {
-        startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -39,7 +40,7 @@ protected:
         engine::GameObject& holder = engine::GameObject::Create(car.name() + name);
         auto& source = holder.AddComponent<engine::AudioSource>();
         source.playOnAwake = false;
-        source.clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) + "/../../assets/sounds/effects/" + clip);
+        source.clip = testsupport::EffectClip(clip);
         return source;
     }
     CarController& Car() { return Get<CarController>("/Car"); }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "support/GameAudio.h"
 
 namespace game {
 namespace {
@@ -20,7 +21,7 @@ constexpr double kDt = 1.0 / 60.0;
 class CounterChimeTest : public engine::coretest::CoreTest {
 protected:
     void AddSystems(engine::SystemStartup& startup) override {
-        startup.Add(engine::SystemSlot::Audio, std::make_unique<engine::AudioSystem>(true));
+        testsupport::AddHeadlessAudio(startup);
     }
     void SetUp() override {
         CoreTest::SetUp();
@@ -33,8 +34,7 @@ protected:
         label_->text = "1500";
         chime_ = &counter.AddComponent<CounterChime>();
         chime_->interval = 0.1f;
-        chime_->clip = engine::AudioClip::LoadAsset(std::string(ZELVORA_TEST_FIXTURES) +
-                                                    "/../../assets/sounds/effects/Coin.wav");
+        chime_->clip = testsupport::EffectClip("Coin.wav");
     }
     // Shows `text` for `frames` frames.
     void Show(const std::string& text, int frames = 1) {
