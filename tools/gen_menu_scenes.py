@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, described, publish  # noqa: E402
-from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title  # noqa: E402
+from scenekit import WHITE, binding, caption, entrance, icon, image, look, obj, rect, sprite, stretch, text, tint, title  # noqa: E402
 import gen_settings_panel as settings_panel  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -31,25 +31,8 @@ STAR_GOLD = [1, 0.82, 0.2, 1]
 
 # ---- building blocks -------------------------------------------------------------------
 
-def obj(name, components, children=None, active=True):
-    node = {"name": name}
-    if not active:
-        node["active"] = False
-    node["components"] = components
-    if children:
-        node["children"] = children
-    return node
-
-
 def label(value, size, box, at=(0, 0)):
     return obj("Label", [rect(box, at), caption(value, size)])
-
-
-def binding(target, component, method, arg=None):
-    entry = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        entry["arg"] = arg
-    return entry
 
 
 def button(name, caption, size, at, clicks, color=BUTTON, extra=(), font=32, children=(), glyph=None,

@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, publish  # noqa: E402
-from scenekit import image, rect, stretch, text  # noqa: E402
+from scenekit import binding, image, obj, rect, stretch, text  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PREFABS = ROOT / "assets" / "prefabs"
@@ -50,20 +50,6 @@ GAMEPAD = ("Controller: right trigger gas, left trigger brake, left stick steers
            "left shoulder looks back, Y back to the start, Start pauses. Keyboard: arrows drive too, "
            "Space hand brake, C camera, B looks back, R back to the start, Esc pauses.")
 ROW_HEIGHT = 54
-
-
-def obj(name, components, children=None, active=True):
-    node = {"name": name}
-    if not active:
-        node["active"] = False
-    node["components"] = components
-    if children:
-        node["children"] = children
-    return node
-
-
-def binding(target, component, method):
-    return {"target": target, "component": component, "method": method}
 
 
 def button(name, caption, size, at, clicks, color=BUTTON, font=26):

@@ -1,7 +1,8 @@
-"""The UI components the scene generators in tools/ write, in the engine's scene format: rect
-transforms, images and text labels, and the skin that dresses them (tools/ui/skin.py: sliced
-sprites, state looks, fonts, entrances). Imported by gen_garage_assets.py, gen_menu_scenes.py,
-gen_reward_scene.py and worldgen/hud.py, so their scenes describe UI the same way."""
+"""The UI components the scene generators in tools/ write, in the engine's scene format: UI
+objects and button calls, rect transforms, images and text labels, and the skin that dresses them
+(tools/ui/skin.py: sliced sprites, state looks, fonts, entrances). Imported by
+gen_garage_assets.py, gen_menu_scenes.py, gen_reward_scene.py, gen_settings_panel.py and
+worldgen/hud.py, so their scenes describe UI the same way."""
 
 import pathlib
 import sys
@@ -10,6 +11,25 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "ui"))
 import skin  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
+
+
+def obj(name, components, children=None, active=True):
+    """A UI object: its components, then its children when it has any."""
+    node = {"name": name}
+    if not active:
+        node["active"] = False
+    node["components"] = components
+    if children:
+        node["children"] = children
+    return node
+
+
+def binding(target, component, method, arg=None):
+    """A button's call: `method` of the `component` on the object at `target`, with `arg`."""
+    entry = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        entry["arg"] = arg
+    return entry
 
 
 def rect(size, at=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
