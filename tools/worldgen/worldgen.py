@@ -33,6 +33,7 @@ import dressing  # noqa: E402
 import finishing  # noqa: E402
 import glb  # noqa: E402
 import looks  # noqa: E402
+import loading  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -917,7 +918,7 @@ def truck_pieces(level, pose):
     if level in (8, 10):
         pieces.append(shape("Dock", "Box", [0.5, 0.48, 0.45], position=local_to_world([pose[0], g - 1.5, pose[2], pose[3]], [0, 0, 1.5]),
                             scale=[4, 3, 11], euler=[0, pose[3], 0], collider=True, static=True))
-    return pieces
+    return loading.finished(pieces)
 
 
 def hurdles(world):
