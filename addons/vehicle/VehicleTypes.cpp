@@ -12,6 +12,7 @@
 #include "addons/vehicle/TopDownView.h"
 #include "addons/vehicle/TyreSound.h"
 #include "addons/vehicle/VehicleSettings.h"
+#include "addons/vehicle/WheelVisuals.h"
 
 namespace vehicle {
 
@@ -28,6 +29,7 @@ void RegisterVehicleTypes(engine::TypeRegistry& registry) {
     registry.Register<Headlights>("Headlights");
     registry.Register<SinkInWater>("SinkInWater");
     registry.Register<SkidMarks>("SkidMarks");
+    registry.Register<WheelVisuals>("WheelVisuals");
 }
 
 }  // namespace vehicle

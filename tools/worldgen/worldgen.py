@@ -33,6 +33,8 @@ import dressing  # noqa: E402
 import finishing  # noqa: E402
 import glb  # noqa: E402
 import looks  # noqa: E402
+import loading  # noqa: E402
+import wheel_turns  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -509,7 +511,7 @@ def drive_truck_prefab():
         comp("BoxCollider", size=[2.5, 2.2, 2.6], center=[0, 1.4, 4.9]),
         comp("CarController", wheels=[f"./Wheels/{n}" for n, _, _ in wheels], wheelbase=6.6, trackWidth=2.2,
              wheelRadius=0.5, suspensionRestLength=0.3, suspensionStiffness=45, frictionSlip=2.6, **TRUCK_HANDLING),
-        comp("CollisionScript"), comp("ParticlesOnOff"), *engine_sound(TRUCK_ENGINE_PITCH),
+        comp("CollisionScript"), comp("ParticlesOnOff"), *engine_sound(TRUCK_ENGINE_PITCH), wheel_turns.truck(),
         # Its own follow distances for the driving camera: 13 m of truck want it further back.
         comp("CarCameraRig", enabled=False, behindDistance=15, behindHeight=5, highDistance=22, highHeight=9.5,
              bonnetOffset=[0, 1.9, 6.3], lookHeight=1.5)],
@@ -872,7 +874,7 @@ def traffic_prefab(bus):
     size, centre = ([2.5, 2.9, 10], [0, 1.75, 0]) if bus else ([1.8, 1.3, 4.2], [0, 0.85, 0])
     return {"object": obj("Bus" if bus else "TrafficCar",
                           [comp("Rigidbody", isKinematic=True, mass=2000), comp("BoxCollider", size=size, center=centre),
-                           *traffic_engine_sound(bus)],
+                           *traffic_engine_sound(bus), wheel_turns.traffic(bus)],
                           children=traffic_body([0.8, 0.8, 0.8], bus))}
 
 
@@ -917,7 +919,7 @@ def truck_pieces(level, pose):
     if level in (8, 10):
         pieces.append(shape("Dock", "Box", [0.5, 0.48, 0.45], position=local_to_world([pose[0], g - 1.5, pose[2], pose[3]], [0, 0, 1.5]),
                             scale=[4, 3, 11], euler=[0, pose[3], 0], collider=True, static=True))
-    return pieces
+    return loading.finished(pieces)
 
 
 def hurdles(world):
