@@ -151,6 +151,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const std::strin
     entry.width = rgba->w;
     entry.height = rgba->h;
     entry.lastFrame = frame_;
+    entry.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
     glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -169,16 +170,36 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const std::strin
 }
 
 void TextCache::EndFrame() {
-    ++frame_;
+    const long current = frame_++;
+    // A label not drawn this frame is kept a while for when it comes back (a panel shown again,
+    // a counter back at a value), but only the few drawn last: a text that changes every frame
+    // (typed out letter by letter, a running clock) would otherwise keep a picture of each state.
+    idle_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastFrame > kTextKeepFrames) {
-            glDeleteTextures(1, &it->second.texture);
-            it = entries_.erase(it);
+        if (it->second.lastFrame == current) {
+            ++it;
+        } else if (frame_ - it->second.lastFrame > kTextKeepFrames) {
+            it = Forget(it);
         } else {
+            idle_.push_back(it);
             ++it;
         }
     }
+    std::sort(idle_.begin(), idle_.end(), [](auto a, auto b) { return a->second.lastFrame > b->second.lastFrame; });
+    std::size_t keptBytes = 0;
+    for (std::size_t i = 0; i < idle_.size(); ++i) {
+        keptBytes += idle_[i]->second.bytes;
+        if (static_cast<int>(i) >= GlRenderer::kIdleTextLabels || keptBytes > kIdleBytes) Forget(idle_[i]);
+    }
+    idle_.clear();
 }
+
+TextCache::Entries::iterator TextCache::Forget(Entries::iterator it) {
+    glDeleteTextures(1, &it->second.texture);
+    return entries_.erase(it);
+}
+
+int GlRenderer::textLabelCount() const { return text_->labelCount(); }
 
 void GlRenderer::FlushUi() {
     if (uiPending_.empty()) return;
