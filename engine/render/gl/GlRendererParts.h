@@ -64,7 +64,11 @@ struct GlRenderer::GpuMesh {
     // Uploads merged geometry (Mesh::kVertexFloats a vertex); `instanced` as above, else it draws with
     // whatever constant matrices are set (identity for world-space geometry).
     void Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced);
+    // Uploads only the positions of merged geometry, for passes that read nothing else (the
+    // shadow map's depth): a quarter of the vertex bytes.
+    void UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     void Release();
+    std::size_t bytes = 0;  // of its buffers
 };
 using GpuMesh = GlRenderer::GpuMesh;
 
