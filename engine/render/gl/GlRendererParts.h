@@ -108,6 +108,7 @@ private:
 
     Entries entries_;
     std::vector<Entries::iterator> idle_;  // EndFrame's scratch list
+    std::vector<std::uint8_t> coverage_;    // Get's scratch picture
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     long frame_ = 0;
     bool ready_ = false;
