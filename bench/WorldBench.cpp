@@ -1,7 +1,8 @@
 // The gameplay world as the player meets it: the real GamePlay scene with every type the game
 // registers, physics, animators, tweens, audio (silent) and events. Goals: level 1 runs at least
 // 200x faster than real time on one core, at most twice what bare Bullet takes for the same
-// bodies; the scene loads in under 300 ms; each benchmark peaks below 200 MB (peak_rss_MB).
+// bodies; the scene loads in under 300 ms; each benchmark peaks below 200 MB (peak_rss_MB); the level drawn
+// offscreen (the driver's memory in it) below 250 MB and, the goal, 200 MB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 
 #include "app/AllTypes.h"
 #include "app/GameSystems.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSystem.h"
 #include "addons/minimap/MinimapTypes.h"
 #include "addons/touchaxes/TouchAxesTypes.h"
 #include "addons/vehicle/CarController.h"
@@ -124,6 +127,9 @@ public:
         engine_->Frame(kFrame);
     }
 
+    // Draws every frame from now on, offscreen at the window's default size.
+    engine::RenderSystem& Draw() { return engine_->AddSystem(engine::RenderSystem::CreateOffscreen(1280, 720)); }
+
 private:
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<engine::Engine> engine_;
@@ -227,6 +233,36 @@ void BM_WorldLevel1BareBullet(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(scenery.meshes.size());
 }
 BENCHMARK(BM_WorldLevel1BareBullet)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// Ten seconds of level 1 drawn as in a window, low (0) or high (1) quality: the peak resident
+// memory of a played level with the driver's share (Mesa's llvmpipe here) in it, and how many
+// text labels hold a texture at the end (the HUD's clock and bars change every frame).
+void BM_WorldLevel1Drawn(benchmark::State& state) {
+    engine::RenderQuality::Set(state.range(0) ? engine::RenderQuality::Level::High : engine::RenderQuality::Level::Low,
+                               engine::RenderQuality::kMaxScale);
+    OwnPeak peak;
+    int labels = 0;
+    for (auto _ : state) {
+        World world;
+        engine::RenderSystem* render = nullptr;
+        try {
+            render = &world.Draw();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        if (!world.StartLevelOne()) {
+            state.SkipWithError("level 1 could not be started");
+            return;
+        }
+        for (int i = 0; i < kPlayedFrames; ++i) world.Frame();
+        labels = render->textLabelCount();
+    }
+    state.counters["peak_rss_MB"] = OwnPeak::Megabytes();
+    state.counters["text_labels"] = labels;
+    engine::RenderQuality::Set(engine::RenderQuality::Level::High, engine::RenderQuality::kMaxScale);
+}
+BENCHMARK(BM_WorldLevel1Drawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Loading the gameplay scene for level 1 (parse, build, meshes, colliders, staging hooks).
 void BM_WorldSceneLoad(benchmark::State& state) {

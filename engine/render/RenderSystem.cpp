@@ -118,6 +118,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
+int RenderSystem::textLabelCount() const { return renderer_ ? renderer_->textLabelCount() : 0; }
+
 std::string RenderSystem::RendererName() const {
     if (!renderer_) return "none";
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

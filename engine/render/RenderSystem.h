@@ -53,6 +53,8 @@ public:
     void SetBatching(bool on);
     // Returns the GL renderer's name ("llvmpipe ...").
     std::string RendererName() const;
+    // How many text labels hold a texture now (see GlRenderer::textLabelCount).
+    int textLabelCount() const;
 
 private:
     RenderSystem(std::unique_ptr<GraphicsSurface> owned, GraphicsSurface& surface);

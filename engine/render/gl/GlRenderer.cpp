@@ -309,9 +309,41 @@ void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::
     }
     glBindVertexArray(0);
     indexCount = static_cast<int>(indices.size());
+    bytes = vertices.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
+}
+
+void GpuMesh::UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+    std::vector<float> positions;
+    positions.reserve(vertices.size() / Mesh::kVertexFloats * 3);
+    for (std::size_t v = 0; v + Mesh::kVertexFloats <= vertices.size(); v += Mesh::kVertexFloats) {
+        positions.insert(positions.end(), vertices.begin() + static_cast<std::ptrdiff_t>(v),
+                         vertices.begin() + static_cast<std::ptrdiff_t>(v + 3));
+    }
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    {
+        GlDriverClock::Scope driver;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    for (unsigned a = 1; a < kNormalMatrixAttribute + 3; ++a) glDisableVertexAttribArray(a);
+    glBindVertexArray(0);
+    indexCount = static_cast<int>(indices.size());
+    bytes = positions.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
 }
 
 void GpuMesh::Release() {
+    bytes = 0;
     if (!vao) return;
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
@@ -529,15 +561,23 @@ void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
 
 void GlRenderer::UpdateStaticBatches() {
     const auto& statics = drawList_.statics();
-    if (!batcher_.Changed(statics)) return;
+    // The shadow casters are only on the GPU while shadows are drawn; turning shadows on later
+    // merges again to bring them.
+    const bool shadows = RenderQuality::Shadows();
+    if (!shadows && casterMesh_) {
+        casterMesh_->Release();
+        casterMesh_.reset();
+    }
+    if (!batcher_.Changed(statics) && (casterMesh_ || !shadows)) return;
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
-    if (!casterMesh_) casterMesh_ = std::make_unique<GpuMesh>();
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
     batcher_.Build(statics, [&](const MergedMesh& merged) {
         if (&merged == &batcher_.casters()) {
-            casterMesh_->Upload(merged.vertices, merged.indices, false);
+            if (!shadows) return;
+            casterMesh_ = std::make_unique<GpuMesh>();
+            casterMesh_->UploadPositions(merged.vertices, merged.indices);
             return;
         }
         auto gpu = std::make_unique<GpuMesh>();

@@ -63,6 +63,10 @@ public:
     // Returns the last frame's pixels, RGBA, top row first.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     const FrameStats& stats() const { return stats_; }
+    // How many text labels have a texture of their own now: those drawn in the last frame, and
+    // up to kIdleTextLabels others drawn lately (kept for when they come back).
+    int textLabelCount() const;
+    static constexpr int kIdleTextLabels = 48;
     // Off: every renderer gets a draw of its own (to compare pictures and counts).
     void SetBatching(bool on) { batching_ = on; }
     // On: a picture first drawn is uploaded without its smaller levels, which later frames

@@ -64,7 +64,11 @@ struct GlRenderer::GpuMesh {
     // Uploads merged geometry (Mesh::kVertexFloats a vertex); `instanced` as above, else it draws with
     // whatever constant matrices are set (identity for world-space geometry).
     void Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced);
+    // Uploads only the positions of merged geometry, for passes that read nothing else (the
+    // shadow map's depth): a quarter of the vertex bytes.
+    void UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     void Release();
+    std::size_t bytes = 0;  // of its buffers
 };
 using GpuMesh = GlRenderer::GpuMesh;
 
@@ -85,17 +89,26 @@ public:
         unsigned texture = 0;
         int width = 0, height = 0;
         long lastFrame = 0;
+        std::size_t bytes = 0;  // of the texture
     };
+    // How large the labels not drawn in the last frame that stay may be together.
+    static constexpr std::size_t kIdleBytes = 2u << 20;
     TextCache();
     ~TextCache();
     // Returns the texture of a label (white text; the draw tints it); wrapWidth 0: no wrap.
     const Entry* Get(const std::string& text, const std::string& font, int pixelSize, int wrapWidth, int align);
-    // Forgets labels not drawn for a while.
+    // Forgets labels not drawn for a while, and all but the latest few not drawn this frame.
     void EndFrame();
+    int labelCount() const { return static_cast<int>(entries_.size()); }
 
 private:
     TTF_Font* Font(const std::string& family, int pixelSize);
-    std::map<std::tuple<std::string, std::string, int, int, int>, Entry, std::less<>> entries_;
+    using Entries = std::map<std::tuple<std::string, std::string, int, int, int>, Entry, std::less<>>;
+    Entries::iterator Forget(Entries::iterator it);
+
+    Entries entries_;
+    std::vector<Entries::iterator> idle_;  // EndFrame's scratch list
+    std::vector<std::uint8_t> coverage_;    // Get's scratch picture
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     long frame_ = 0;
     bool ready_ = false;

@@ -144,41 +144,75 @@ const TextCache::Entry* TextCache::Get(const std::string& text, const std::strin
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!drawn) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(drawn);
-    if (!rgba) return nullptr;
+    if (!argb) return nullptr;
+    // The label is white; only its coverage is kept, one byte a pixel, and the texture reads
+    // back as white with that alpha.
+    coverage_.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            coverage_[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
     Entry entry;
-    entry.width = rgba->w;
-    entry.height = rgba->h;
+    entry.width = argb->w;
+    entry.height = argb->h;
     entry.lastFrame = frame_;
+    entry.bytes = coverage_.size();
+    SDL_FreeSurface(argb);
     glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     {
         GlDriverClock::Scope driver;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
     return &(entries_[std::make_tuple(text, font, pixelSize, wrapWidth, align)] = entry);
 }
 
 void TextCache::EndFrame() {
-    ++frame_;
+    const long current = frame_++;
+    // A label not drawn this frame is kept a while for when it comes back (a panel shown again,
+    // a counter back at a value), but only the few drawn last: a text that changes every frame
+    // (typed out letter by letter, a running clock) would otherwise keep a picture of each state.
+    idle_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastFrame > kTextKeepFrames) {
-            glDeleteTextures(1, &it->second.texture);
-            it = entries_.erase(it);
+        if (it->second.lastFrame == current) {
+            ++it;
+        } else if (frame_ - it->second.lastFrame > kTextKeepFrames) {
+            it = Forget(it);
         } else {
+            idle_.push_back(it);
             ++it;
         }
     }
+    std::sort(idle_.begin(), idle_.end(), [](auto a, auto b) { return a->second.lastFrame > b->second.lastFrame; });
+    std::size_t keptBytes = 0;
+    for (std::size_t i = 0; i < idle_.size(); ++i) {
+        keptBytes += idle_[i]->second.bytes;
+        if (static_cast<int>(i) >= GlRenderer::kIdleTextLabels || keptBytes > kIdleBytes) Forget(idle_[i]);
+    }
+    idle_.clear();
 }
+
+TextCache::Entries::iterator TextCache::Forget(Entries::iterator it) {
+    glDeleteTextures(1, &it->second.texture);
+    return entries_.erase(it);
+}
+
+int GlRenderer::textLabelCount() const { return text_->labelCount(); }
 
 void GlRenderer::FlushUi() {
     if (uiPending_.empty()) return;

@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
@@ -206,6 +208,24 @@ TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
     EXPECT_LE(batchedDraws * 2, render->lastFrame().drawCalls);
     // Merged cells may draw a few triangles the camera does not see, never fewer than it does.
     EXPECT_GE(batchedTriangles, render->lastFrame().triangles);
+}
+
+// Low quality keeps no shadow casters on the GPU; choosing high later must bring them back.
+TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
+    struct Restore {
+        ~Restore() { RenderQuality::Set(RenderQuality::Level::High, RenderQuality::kMaxScale); }
+    } restore;
+    const Picture shadowed = Shoot("statics.json", [] { GameObject::Find("Sun")->GetComponent<Light>()->shadows = true; });
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    RenderQuality::Set(RenderQuality::Level::Low, RenderQuality::kMaxScale);
+    engine.Frame(1.0 / 60);
+    RenderQuality::Set(RenderQuality::Level::High, RenderQuality::kMaxScale);
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    const Picture again{kWidth, kHeight, render->Pixels(w, h)};
+    // The same frame drawn again: the very same pixels (the shadows here are a few of them).
+    EXPECT_TRUE(shadowed.rgba == again.rgba);
 }
 
 }  // namespace
