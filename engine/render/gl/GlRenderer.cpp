@@ -535,11 +535,8 @@ void GlRenderer::UpdateStaticBatches() {
     if (!casterMesh_) casterMesh_ = std::make_unique<GpuMesh>();
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
-    batcher_.Build(statics, [&](const MergedMesh& merged) {
-        if (&merged == &batcher_.casters()) {
-            casterMesh_->Upload(merged.vertices, merged.indices, false);
-            return;
-        }
+    // The shadow casters are merged by the first shadow map drawn (MergeCasters).
+    batcher_.BuildWithoutCasters(statics, [&](const MergedMesh& merged) {
         auto gpu = std::make_unique<GpuMesh>();
         gpu->Upload(merged.vertices, merged.indices, false);
         lookMeshes_.push_back(std::move(gpu));
@@ -660,6 +657,11 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
     UseIdentityInstance();
+    if (batcher_.castersPending()) {
+        batcher_.MergeCasters(drawList_.statics(), [&](const MergedMesh& merged) {
+            casterMesh_->Upload(merged.vertices, merged.indices, false);
+        });
+    }
     if (casterMesh_) DrawVisibleCells(*casterMesh_, batcher_.casters(), frustum);
     drawList_.Prepare(frustum, center, true, view_, batching_);
     UploadInstances(view_);
