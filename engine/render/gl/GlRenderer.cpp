@@ -174,11 +174,8 @@ void LitProgram::FindLocations() {
 GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
     programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
     programs_->lit.FindLocations();
-    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kShadowedDefines);
-    programs_->litShadowed.FindLocations();
     programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
     programs_->water.FindLocations();
-    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles);
     programs_->sky.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles);
     programs_->color.Build(glsl::kColorVertex, glsl::kColorFragment, gles);
     programs_->blit.Build(glsl::kBlitVertex, glsl::kBlitFragment, gles);
@@ -226,6 +223,15 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     boundTextures_.fill(kNoTexture);
+}
+
+// Mesa's compile is costly: the shadowed programs are built by the first frame that draws a
+// shadow map, so a quality without shadows never builds them.
+void GlRenderer::BuildShadowPrograms() {
+    if (programs_->depth.id) return;
+    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
+    programs_->litShadowed.FindLocations();
+    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
 }
 
 GlRenderer::~GlRenderer() {
@@ -710,7 +716,10 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
 
     Mat4 lightViewProj(1);
     bool shadows = sun && sun->shadows && screen && RenderQuality::Shadows();
-    if (shadows) DrawShadowMap(camera, aspect, lightViewProj);
+    if (shadows) {
+        BuildShadowPrograms();
+        DrawShadowMap(camera, aspect, lightViewProj);
+    }
 
     const Color& background = camera.backgroundColor;
     bool sky = camera.clearFlags == CameraClear::Skybox && RenderSettings::Skybox();

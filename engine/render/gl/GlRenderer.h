@@ -78,6 +78,7 @@ public:
 private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
+    void BuildShadowPrograms();
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
     void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
