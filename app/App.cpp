@@ -38,6 +38,7 @@
 #include "engine/platform/WindowSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ModelPreload.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/startup/SystemStartup.h"
 #include "game/GameNavigation.h"
@@ -203,6 +204,13 @@ private:
         engine.scenes().SetBuildTable(GameBuildTable());
         FirstScene first = ResolveFirstScene(options_.scene, engine.scenes());
         if (!first.error.empty()) return UsageError(first.error);
+        // A run that draws reads the first scene's models while its GL context is made.
+        std::unique_ptr<engine::ModelPreload> preload;
+        if (!options_.headless || !options_.screenshots.empty() || options_.benchFrames) {
+            preload = std::make_unique<engine::ModelPreload>(
+                first.file.empty() ? engine::Assets::Resolve(engine.scenes().BuildTable()[first.buildIndex].file)
+                                   : first.file);
+        }
         using engine::SystemSlot;
         engine::SystemStartup startup;
         // The layout of the first frames follows the drawable asked for; a window reports its
@@ -251,6 +259,7 @@ private:
         }
         LoadInterfaceSounds();
         if (push_) sdk::Push::Queue(*push_);
+        if (preload) preload->Finish();
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
         if (!options_.autoplayLevels.empty()) {

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -311,7 +312,8 @@ std::shared_ptr<Mesh> Mesh::Terrain(Vec2 size, const std::vector<std::vector<flo
 }
 
 std::uint64_t Mesh::NextVersion() {
-    static std::uint64_t next = 0;
+    // Models may be read on a loading thread while the main thread makes meshes.
+    static std::atomic<std::uint64_t> next = 0;
     return ++next;
 }
 
