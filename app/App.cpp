@@ -149,6 +149,8 @@ public:
         if (options_.printPrefs) PrintPrefs();
         // The process ends with this run: its audio need not wait for SDL's threads to stop.
         if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->LeaveToProcessExit();
+        // Nor need its window wait for the driver to take the GL context apart.
+        if (window_) window_->LeaveToProcessExit();
         return exitCode;
     }
 
@@ -218,7 +220,7 @@ private:
         engine::CanvasScaler::SetDrawableSize(options_.windowWidth, options_.windowHeight);
         game::UiScaleSetting::Apply();
         if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
-        engine::WindowSystem* window = nullptr;
+        engine::WindowSystem*& window = window_;
         // The player's full-screen setting, or --fullscreen for this run.
         const bool fullScreen = options_.fullscreen || game::Settings::Read(game::Settings::kFullScreen) != 0;
         engine::Platform::NoteFullScreen(fullScreen);
@@ -343,6 +345,7 @@ private:
     std::optional<sdk::PushMessage> push_;
     InputPlayer* player_ = nullptr;
     engine::RenderSystem* render_ = nullptr;
+    engine::WindowSystem* window_ = nullptr;
     FrameBench bench_;
     int untilLogListener_ = 0;
     bool untilLogSeen_ = false;
@@ -363,8 +366,12 @@ int Main(int argc, char** argv) {
         return 0;
     }
     int code = Run(parsed.options).Execute();
-    // Audio left running for the exit is not shut down: that would wait for its threads.
-    if (engine::AudioSystem::LeftToProcessExit()) SDL_QuitSubSystem(SDL_WasInit(0) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    // Audio and video left running for the exit are not shut down: that would wait for their
+    // threads (the mixer's, the GL driver's).
+    Uint32 leftRunning = 0;
+    if (engine::AudioSystem::LeftToProcessExit()) leftRunning |= SDL_INIT_AUDIO;
+    if (engine::WindowSystem::LeftToProcessExit()) leftRunning |= SDL_INIT_VIDEO;
+    if (leftRunning) SDL_QuitSubSystem(SDL_WasInit(0) & ~leftRunning);
     else SDL_Quit();
     return code;
 }

@@ -236,6 +236,7 @@ void GlRenderer::BuildShadowPrograms() {
 
 GlRenderer::~GlRenderer() {
     post_.reset();
+    if (objectsLeftToContext_) return;
     for (auto& [key, mesh] : meshes_) mesh->Release();
     for (auto& mesh : lookMeshes_) mesh->Release();
     if (casterMesh_) casterMesh_->Release();
