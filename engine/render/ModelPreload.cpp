@@ -9,6 +9,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/JsonReader.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 
 namespace engine {
@@ -18,24 +19,40 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kPrefabSuffix = ".json";
 
-std::optional<Json> ReadJsonFile(const std::string& path) {
+std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    std::string error;
-    return JsonReader::Parse(text.str(), error, {.comments = true});
+    return std::move(text).str();
 }
 
 // Walks a scene or prefab document for the model files and prefab files its strings name.
 class SceneFiles {
 public:
+    explicit SceneFiles(bool readMeshes) : readMeshes_(readMeshes) {}
+
     void Scan(const std::string& file) {
         if (!scanned_.insert(file).second) return;
-        std::optional<Json> document = ReadJsonFile(file);
+        std::optional<std::string> text = ReadText(file);
+        if (!text) return;
+        // Read as Mesh::LoadAsset reads a mesh file, so what is read ahead is what it would read.
+        Json strict = Json::parse(*text, nullptr, false);
+        if (!strict.is_discarded() && Mesh::IsMeshDocument(strict)) {
+            if (!readMeshes_) return;
+            try {
+                meshes.emplace_back(file, Mesh::FromJson(strict));
+            } catch (const std::exception&) {
+                // Left to the scene load, which reports it.
+            }
+            return;
+        }
+        std::string error;
+        std::optional<Json> document = JsonReader::Parse(*text, error, {.comments = true});
         if (document) Walk(*document);
     }
     std::vector<ModelPreload::ModelFile> models;
+    std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes;
 
 private:
     void Walk(const Json& value) {
@@ -62,6 +79,7 @@ private:
             if (std::filesystem::is_regular_file(path, error)) Scan(path);
         }
     }
+    bool readMeshes_;
     std::set<std::string> scanned_;
     std::map<std::string, std::size_t> seenModels_;
 };
@@ -78,13 +96,16 @@ ModelPreload::~ModelPreload() {
 }
 
 std::vector<ModelPreload::ModelFile> ModelPreload::ModelFilesOf(const std::string& sceneFile) {
-    SceneFiles files;
+    SceneFiles files(false);
     files.Scan(sceneFile);
     return std::move(files.models);
 }
 
 void ModelPreload::Read(const std::string& sceneFile) {
-    for (const auto& [path, whole] : ModelFilesOf(sceneFile)) {
+    SceneFiles files(true);
+    files.Scan(sceneFile);
+    meshes_ = std::move(files.meshes);
+    for (const auto& [path, whole] : files.models) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -102,7 +123,9 @@ void ModelPreload::Finish() {
     if (!thread_.joinable()) return;
     thread_.join();
     for (auto& [path, model] : read_) Model::AddToCache(path, std::move(model));
+    for (auto& [path, mesh] : meshes_) Mesh::AddToCache(path, std::move(mesh));
     read_.clear();
+    meshes_.clear();
 }
 
 }  // namespace engine

@@ -8,12 +8,13 @@
 
 namespace engine {
 
+class Mesh;
 class Model;
 
-// Reads and parses the models a scene file names (its own and those of the prefab files it
-// names, at any depth) on a thread of its own, so the work runs beside what the main thread
-// cannot hand off, such as making the window's GL context. Finish hands the models to
-// Model::LoadAsset's cache, so the scene load finds them read. The thread logs nothing: a file
+// Reads and parses the models and mesh files a scene file names (its own and those of the
+// prefab files it names, at any depth) on a thread of its own, so the work runs beside what the main thread
+// cannot hand off, such as making the window's GL context. Finish hands them to the caches
+// of Model::LoadAsset and Mesh::LoadAsset, so the scene load finds them read. The thread logs nothing: a file
 // it cannot read or parse is left to the scene load, which reports it as it always has, so a
 // run logs the same lines in the same order with or without a preload.
 class ModelPreload {
@@ -24,7 +25,7 @@ public:
     ModelPreload(const ModelPreload&) = delete;
     ModelPreload& operator=(const ModelPreload&) = delete;
 
-    // Waits for the thread and hands what it read to the model cache. Later calls do nothing.
+    // Waits for the thread and hands what it read to the caches. Later calls do nothing.
     void Finish();
 
     struct ModelFile {
@@ -40,6 +41,7 @@ private:
     void Read(const std::string& sceneFile);
 
     std::vector<std::pair<std::string, std::shared_ptr<Model>>> read_;
+    std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
     std::thread thread_;
 };
 

@@ -283,19 +283,30 @@ TEST_F(ModelPreloadTest, FindsEachModelOfTheSceneAndItsPrefabsOnce) {
     EXPECT_TRUE(ModelPreload::ModelFilesOf(Path("missing.json")).empty());
 }
 
-// A model read ahead is the one the scene load gets, though its file has gone since; one that
-// does not parse is left to the load, which fails as it would have without the read-ahead.
+// A model or mesh file read ahead is the one the scene load gets, though its file has gone
+// since; one that does not parse is left to the load, which fails as it would have without the
+// read-ahead (a mesh file with comments included: a scene may have them, a mesh file not).
 TEST_F(ModelPreloadTest, TheLoadGetsWhatWasReadAheadAndReportsWhatWasNot) {
     WriteModel("good.glb");
     Write("bad.glb", "not a model");
-    Write("scene.json", R"(["models/x", ")" + Path("good.glb") + R"(", ")" + Path("bad.glb#Body") + R"("])");
+    Write("good.json", R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 1, 2]})");
+    Write("bad.json", R"({"positions": "none"})");
+    Write("commented.json", "// a mesh\n{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1], \"indices\": [0, 1, 2]}");
+    Write("scene.json", R"(["models/x", ")" + Path("good.glb") + R"(", ")" + Path("bad.glb#Body") + R"(", ")" +
+                            Path("good.json") + R"(", ")" + Path("bad.json") + R"(", ")" + Path("commented.json") +
+                            R"("])");
     ModelPreload preload(Path("scene.json"));
     preload.Finish();
-    std::filesystem::remove(Path("good.glb"));
+    for (const char* name : {"good.glb", "good.json"}) std::filesystem::remove(Path(name));
     std::shared_ptr<Model> good = Model::LoadAsset(Path("good.glb"));
     ASSERT_NE(good, nullptr);
     EXPECT_NE(good->FindNode("Body"), nullptr);
+    std::shared_ptr<Mesh> mesh = Mesh::LoadAsset(Path("good.json"));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->positions.size(), 3u);
     EXPECT_THROW(Model::LoadAsset(Path("bad.glb")), std::runtime_error);
+    EXPECT_THROW(Mesh::LoadAsset(Path("bad.json")), std::runtime_error);
+    EXPECT_THROW(Mesh::LoadAsset(Path("commented.json")), std::runtime_error);
     preload.Finish();  // a second call does nothing
 }
 
