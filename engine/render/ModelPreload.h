@@ -12,11 +12,11 @@ class Mesh;
 class Model;
 
 // Reads and parses the models and mesh files a scene file names (its own and those of the
-// prefab files it names, at any depth) on a thread of its own, so the work runs beside what the main thread
-// cannot hand off, such as making the window's GL context. Finish hands them to the caches
-// of Model::LoadAsset and Mesh::LoadAsset, so the scene load finds them read. The thread logs nothing: a file
-// it cannot read or parse is left to the scene load, which reports it as it always has, so a
-// run logs the same lines in the same order with or without a preload.
+// prefab files it names, at any depth) on threads of its own, so the work runs beside what the
+// main thread cannot hand off, such as making the window's GL context. Finish hands them to the
+// caches of Model::LoadAsset and Mesh::LoadAsset, so the scene load finds them read. The threads
+// log nothing: a file they cannot read or parse is left to the scene load, which reports it as
+// it always has, so a run logs the same lines in the same order with or without a preload.
 class ModelPreload {
 public:
     // Starts reading; `sceneFile` is an absolute path.
@@ -33,14 +33,14 @@ public:
         bool whole = false;  // named as a whole, not only by its parts
         friend bool operator==(const ModelFile&, const ModelFile&) = default;
     };
-    // The model files `sceneFile` names, directly or through prefab files, each once, in the
-    // order first named. Documents that do not read are skipped.
+    // The model files `sceneFile` names, directly or through prefab files, each once, by path.
+    // Documents that do not read are skipped.
     static std::vector<ModelFile> ModelFilesOf(const std::string& sceneFile);
 
 private:
     void Read(const std::string& sceneFile);
 
-    std::vector<std::pair<std::string, std::shared_ptr<Model>>> read_;
+    std::vector<std::pair<std::string, std::shared_ptr<Model>>> models_;
     std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
     std::thread thread_;
 };
