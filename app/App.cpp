@@ -38,6 +38,7 @@
 #include "engine/platform/WindowSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ModelPreload.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/startup/SystemStartup.h"
 #include "game/GameNavigation.h"
@@ -148,6 +149,8 @@ public:
         if (options_.printPrefs) PrintPrefs();
         // The process ends with this run: its audio need not wait for SDL's threads to stop.
         if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->LeaveToProcessExit();
+        // Nor need its window wait for the driver to take the GL context apart.
+        if (window_) window_->LeaveToProcessExit();
         return exitCode;
     }
 
@@ -203,6 +206,13 @@ private:
         engine.scenes().SetBuildTable(GameBuildTable());
         FirstScene first = ResolveFirstScene(options_.scene, engine.scenes());
         if (!first.error.empty()) return UsageError(first.error);
+        // A run that draws reads the first scene's models while its GL context is made.
+        std::unique_ptr<engine::ModelPreload> preload;
+        if (!options_.headless || !options_.screenshots.empty() || options_.benchFrames) {
+            preload = std::make_unique<engine::ModelPreload>(
+                first.file.empty() ? engine::Assets::Resolve(engine.scenes().BuildTable()[first.buildIndex].file)
+                                   : first.file);
+        }
         using engine::SystemSlot;
         engine::SystemStartup startup;
         // The layout of the first frames follows the drawable asked for; a window reports its
@@ -210,7 +220,7 @@ private:
         engine::CanvasScaler::SetDrawableSize(options_.windowWidth, options_.windowHeight);
         game::UiScaleSetting::Apply();
         if (!options_.inputPath.empty()) player_ = &startup.Add(SystemSlot::InputFeed, std::make_unique<InputPlayer>(script_));
-        engine::WindowSystem* window = nullptr;
+        engine::WindowSystem*& window = window_;
         // The player's full-screen setting, or --fullscreen for this run.
         const bool fullScreen = options_.fullscreen || game::Settings::Read(game::Settings::kFullScreen) != 0;
         engine::Platform::NoteFullScreen(fullScreen);
@@ -251,6 +261,7 @@ private:
         }
         LoadInterfaceSounds();
         if (push_) sdk::Push::Queue(*push_);
+        if (preload) preload->Finish();
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
         if (!options_.autoplayLevels.empty()) {
@@ -334,6 +345,7 @@ private:
     std::optional<sdk::PushMessage> push_;
     InputPlayer* player_ = nullptr;
     engine::RenderSystem* render_ = nullptr;
+    engine::WindowSystem* window_ = nullptr;
     FrameBench bench_;
     int untilLogListener_ = 0;
     bool untilLogSeen_ = false;
@@ -354,8 +366,12 @@ int Main(int argc, char** argv) {
         return 0;
     }
     int code = Run(parsed.options).Execute();
-    // Audio left running for the exit is not shut down: that would wait for its threads.
-    if (engine::AudioSystem::LeftToProcessExit()) SDL_QuitSubSystem(SDL_WasInit(0) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    // Audio and video left running for the exit are not shut down: that would wait for their
+    // threads (the mixer's, the GL driver's).
+    Uint32 leftRunning = 0;
+    if (engine::AudioSystem::LeftToProcessExit()) leftRunning |= SDL_INIT_AUDIO;
+    if (engine::WindowSystem::LeftToProcessExit()) leftRunning |= SDL_INIT_VIDEO;
+    if (leftRunning) SDL_QuitSubSystem(SDL_WasInit(0) & ~leftRunning);
     else SDL_Quit();
     return code;
 }

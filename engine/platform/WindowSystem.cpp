@@ -100,10 +100,25 @@ WindowSystem::~WindowSystem() {
     Platform::SetFullScreenSwitch({});
     vibrator = nullptr;
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    if (contextKeptForExit_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+        return;
+    }
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
 }
+
+namespace {
+bool g_windowLeftToExit = false;
+}  // namespace
+
+void WindowSystem::LeaveToProcessExit() {
+    contextKeptForExit_ = true;
+    g_windowLeftToExit = true;
+}
+
+bool WindowSystem::LeftToProcessExit() { return g_windowLeftToExit; }
 
 void WindowSystem::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 

@@ -45,6 +45,13 @@ public:
     // Plays a rumble request (engine::Rumble) on the first controller that can.
     void PlayRumble(const RumbleRequest& request);
 
+    // The process ends with this window: its GL context and the window itself are left to the
+    // exit (the driver's teardown of a context, its threads included, is most of an exit's
+    // wait). Call it only when nothing is drawn after.
+    void LeaveToProcessExit();
+    // True once a window has been left to the process exit: the process then shuts SDL down
+    // without its video.
+    static bool LeftToProcessExit();
     // Switches between full screen (the desktop's size) and the window.
     void SetFullscreen(bool on);
 

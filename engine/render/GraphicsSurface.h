@@ -24,6 +24,9 @@ public:
     // Sets what runs just before the surface's GL context goes away (the renderer frees its
     // GL objects then); empty: nothing.
     void SetReleaseHook(std::function<void()> hook) { releaseHook_ = std::move(hook); }
+    // True once the surface keeps its GL context for the process exit to reclaim, with
+    // everything in it: its user need not delete its GL objects one by one.
+    bool ContextKeptForExit() const { return contextKeptForExit_; }
 
 protected:
     // Runs the release hook once; a surface calls it before destroying its context.
@@ -31,6 +34,7 @@ protected:
         if (auto hook = std::move(releaseHook_)) hook();
         releaseHook_ = nullptr;
     }
+    bool contextKeptForExit_ = false;
 
 private:
     std::function<void()> releaseHook_;

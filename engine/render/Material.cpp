@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <atomic>
 #include <array>
 #include <fstream>
 #include <stdexcept>
@@ -72,7 +73,8 @@ Material::Material() : Material(ShaderKind::Standard) {}
 
 void Material::Touch() {
     // Versions come from one counter, so no two materials share one.
-    static std::uint64_t next = 1;
+    // Models may be read on a loading thread while the main thread makes materials.
+    static std::atomic<std::uint64_t> next = 1;
     version_ = ++next;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -187,8 +188,26 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& absolutePath) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Mesh>>& FileCache() {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
+    return cache;
+}
+
+}  // namespace
+
+bool Mesh::IsMeshDocument(const Json& document) {
+    return document.is_object() &&
+           (document.contains("positions") || document.contains("strip") || document.contains("terrain"));
+}
+
+void Mesh::AddToCache(const std::string& absolutePath, std::shared_ptr<Mesh> mesh) {
+    FileCache().emplace(absolutePath, std::move(mesh));
+}
+
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& absolutePath) {
+    auto& cache = FileCache();
     if (auto it = cache.find(absolutePath); it != cache.end()) return it->second;
     std::ifstream in(absolutePath);
     if (!in) throw std::runtime_error("no mesh file " + absolutePath);
@@ -311,7 +330,8 @@ std::shared_ptr<Mesh> Mesh::Terrain(Vec2 size, const std::vector<std::vector<flo
 }
 
 std::uint64_t Mesh::NextVersion() {
-    static std::uint64_t next = 0;
+    // Models may be read on a loading thread while the main thread makes meshes.
+    static std::atomic<std::uint64_t> next = 0;
     return ++next;
 }
 

@@ -53,6 +53,11 @@ public:
     // Throws std::runtime_error naming the file and the fault.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& absolutePath);
     static std::shared_ptr<Mesh> FromJson(const Json& description);
+    // True when a document is a mesh file's (it has one of the shapes LoadAsset reads).
+    static bool IsMeshDocument(const Json& document);
+    // Gives LoadAsset a mesh read ahead from the file at `absolutePath`; a path already loaded
+    // keeps its mesh.
+    static void AddToCache(const std::string& absolutePath, std::shared_ptr<Mesh> mesh);
 
     // A road strip of `width` along a polyline (at least two points), u across, v along.
     static std::shared_ptr<Mesh> Strip(const std::vector<Vec3>& points, float width);

@@ -359,8 +359,21 @@ std::shared_ptr<Model> Model::FromBytes(const std::vector<unsigned char>& bytes)
     return ModelReader(gltf).Read();
 }
 
-std::shared_ptr<Model> Model::LoadAsset(const std::string& absolutePath) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Model>>& Cache() {
     static std::map<std::string, std::shared_ptr<Model>> cache;
+    return cache;
+}
+
+}  // namespace
+
+void Model::AddToCache(const std::string& absolutePath, std::shared_ptr<Model> model) {
+    Cache().emplace(absolutePath, std::move(model));
+}
+
+std::shared_ptr<Model> Model::LoadAsset(const std::string& absolutePath) {
+    auto& cache = Cache();
     if (auto it = cache.find(absolutePath); it != cache.end()) return it->second;
     std::ifstream in(absolutePath, std::ios::binary);
     if (!in) Fail("no model file " + absolutePath);

@@ -40,6 +40,9 @@ public:
     // Returns the model file at an absolute path, the same object for the same path during the
     // run; throws std::runtime_error naming the file and the fault.
     static std::shared_ptr<Model> LoadAsset(const std::string& absolutePath);
+    // Gives LoadAsset a model read ahead from the file at `absolutePath`; a path already
+    // loaded keeps its model.
+    static void AddToCache(const std::string& absolutePath, std::shared_ptr<Model> model);
     // Reads a model from the bytes of a .glb file; throws std::runtime_error naming the fault.
     static std::shared_ptr<Model> FromBytes(const std::vector<unsigned char>& bytes);
 

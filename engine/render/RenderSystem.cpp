@@ -36,6 +36,7 @@ RenderSystem::RenderSystem(std::unique_ptr<GraphicsSurface> owned, GraphicsSurfa
     renderer_->SetDeferredMipmaps(!owned_);
     surface_.SetReleaseHook([this] {
         surface_.MakeCurrent();
+        if (surface_.ContextKeptForExit()) renderer_->LeaveObjectsToContext();
         renderer_.reset();
         surfaceGone_ = true;
     });
@@ -53,6 +54,7 @@ RenderSystem::~RenderSystem() {
     if (surfaceGone_) return;
     surface_.SetReleaseHook({});
     surface_.MakeCurrent();
+    if (surface_.ContextKeptForExit()) renderer_->LeaveObjectsToContext();
     renderer_.reset();
     owned_.reset();
 }

@@ -74,7 +74,14 @@ void Append(MergedMesh& merged, const Placed& placed, std::vector<Triangle>& tri
 // cell. Cells go by triangle, not by renderer, so a large mesh such as the terrain is cut up
 // and only the parts a camera sees are drawn.
 void Merge(MergedMesh& merged, const std::vector<const Placed*>& members) {
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (const Placed* placed : members) {
+        vertexCount += placed->mesh->positions.size();
+        indexCount += placed->mesh->indices.size();
+    }
+    merged.vertices.reserve(vertexCount * Mesh::kVertexFloats);
     std::vector<Triangle> triangles;
+    triangles.reserve(indexCount / 3);
     for (const Placed* placed : members) Append(merged, *placed, triangles);
     std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) {
         return a.cellZ != b.cellZ ? a.cellZ < b.cellZ : a.cellX < b.cellX;
@@ -129,9 +136,39 @@ bool StaticBatcher::Changed(const std::vector<MeshRenderer*>& statics) const {
 }
 
 void StaticBatcher::Build(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take) {
+    BuildLooks(statics, take, true);
+}
+
+void StaticBatcher::BuildWithoutCasters(const std::vector<MeshRenderer*>& statics,
+                                        const std::function<void(const MergedMesh&)>& take) {
+    BuildLooks(statics, take, false);
+}
+
+void StaticBatcher::MergeCasters(const std::vector<MeshRenderer*>& statics,
+                                 const std::function<void(const MergedMesh&)>& take) {
+    if (!castersPending_ || Changed(statics)) return;
+    std::vector<Placed> placed;
+    placed.reserve(statics.size());
+    for (const MeshRenderer* renderer : statics) {
+        if (!renderer->mesh() || !renderer->castShadows) continue;
+        placed.push_back({renderer, renderer->mesh(), renderer->transform().LocalToWorld()});
+    }
+    std::vector<const Placed*> casters;
+    casters.reserve(placed.size());
+    for (const Placed& p : placed) casters.push_back(&p);
+    Merge(casters_, casters);
+    castersPending_ = false;
+    if (!take) return;
+    take(casters_);
+    ReleaseGeometry(casters_);
+}
+
+void StaticBatcher::BuildLooks(const std::vector<MeshRenderer*>& statics,
+                               const std::function<void(const MergedMesh&)>& take, bool withCasters) {
     members_.clear();
     looks_.clear();
     casters_ = {};
+    castersPending_ = !withCasters;
     std::vector<Placed> placed;
     placed.reserve(statics.size());
     std::vector<std::size_t> lookOf;
@@ -175,6 +212,7 @@ void StaticBatcher::Build(const std::vector<MeshRenderer*>& statics, const std::
         Merge(looks_[look], members[look]);
         handOver(looks_[look]);
     }
+    if (!withCasters) return;
     Merge(casters_, casters);
     handOver(casters_);
 }

@@ -46,6 +46,15 @@ public:
     // as it is made and its vertices and indices are freed after, so the whole merge is never
     // held at once (the renderer uploads each to the GPU there).
     void Build(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take = {});
+    // The same, leaving the casters' mesh to MergeCasters: a frame without a shadow map never
+    // pays for merging every caster a second time.
+    void BuildWithoutCasters(const std::vector<MeshRenderer*>& statics,
+                             const std::function<void(const MergedMesh&)>& take = {});
+    // Merges the casters left out by BuildWithoutCasters, handing the mesh to `take` as Build
+    // does. Does nothing when they are merged already or when `statics` are no longer those of
+    // the last build (Changed: the next build merges them).
+    void MergeCasters(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take = {});
+    bool castersPending() const { return castersPending_; }
 
     // Frees the merged vertices and indices once they are on the GPU, keeping the cells, bounds
     // and materials drawing needs; a rebuild merges from the renderers again.
@@ -67,10 +76,13 @@ private:
     };
     static Member MemberOf(const MeshRenderer& renderer);
     static void ReleaseGeometry(MergedMesh& merged);
+    void BuildLooks(const std::vector<MeshRenderer*>& statics, const std::function<void(const MergedMesh&)>& take,
+                    bool withCasters);
 
     std::vector<Member> members_;
     std::vector<MergedMesh> looks_;
     MergedMesh casters_;
+    bool castersPending_ = false;
 };
 
 }  // namespace engine

@@ -18,8 +18,7 @@ int Scaled(int size, int percent) { return std::max(1, (size * percent + 50) / 1
 
 }  // namespace
 
-GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer) : fxaa_(std::make_unique<Program>()) {
-    fxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles);
+GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer) : fxaa_(std::make_unique<Program>()), gles_(gles) {
     glGenVertexArrays(1, &emptyVao_);
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -29,7 +28,7 @@ GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer) : fxaa_(std::make
 GlPostProcess::~GlPostProcess() {
     multisampled_.Release();
     world_.Release();
-    glDeleteProgram(fxaa_->id);
+    if (fxaa_->id) glDeleteProgram(fxaa_->id);
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -129,6 +128,8 @@ void GlPostProcess::DrawFxaa(const Picture& from) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // Built by its first use: a quality without FXAA never compiles it.
+    if (!fxaa_->id) fxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_);
     glUseProgram(fxaa_->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);

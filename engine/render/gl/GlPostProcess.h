@@ -43,6 +43,7 @@ private:
     void DrawFxaa(const Picture& from);
 
     std::unique_ptr<Program> fxaa_;
+    bool gles_ = false;
     unsigned emptyVao_ = 0;
     int maxSamples_ = 0;
     Picture multisampled_, world_;

@@ -174,11 +174,8 @@ void LitProgram::FindLocations() {
 GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
     programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
     programs_->lit.FindLocations();
-    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kShadowedDefines);
-    programs_->litShadowed.FindLocations();
     programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
     programs_->water.FindLocations();
-    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles);
     programs_->sky.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles);
     programs_->color.Build(glsl::kColorVertex, glsl::kColorFragment, gles);
     programs_->blit.Build(glsl::kBlitVertex, glsl::kBlitFragment, gles);
@@ -228,8 +225,18 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     boundTextures_.fill(kNoTexture);
 }
 
+// Mesa's compile is costly: the shadowed programs are built by the first frame that draws a
+// shadow map, so a quality without shadows never builds them.
+void GlRenderer::BuildShadowPrograms() {
+    if (programs_->depth.id) return;
+    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
+    programs_->litShadowed.FindLocations();
+    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+}
+
 GlRenderer::~GlRenderer() {
     post_.reset();
+    if (objectsLeftToContext_) return;
     for (auto& [key, mesh] : meshes_) mesh->Release();
     for (auto& mesh : lookMeshes_) mesh->Release();
     if (casterMesh_) casterMesh_->Release();
@@ -561,25 +568,20 @@ void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
 
 void GlRenderer::UpdateStaticBatches() {
     const auto& statics = drawList_.statics();
-    // The shadow casters are only on the GPU while shadows are drawn; turning shadows on later
-    // merges again to bring them.
+    // The shadow casters are merged by the first shadow map drawn (MergeCasters), and are only
+    // on the GPU while shadows are drawn: turning shadows on again merges them anew.
     const bool shadows = RenderQuality::Shadows();
     if (!shadows && casterMesh_) {
         casterMesh_->Release();
         casterMesh_.reset();
     }
-    if (!batcher_.Changed(statics) && (casterMesh_ || !shadows)) return;
+    const bool castersWanted = shadows && !casterMesh_ && !batcher_.castersPending();
+    if (!batcher_.Changed(statics) && !castersWanted) return;
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
-    batcher_.Build(statics, [&](const MergedMesh& merged) {
-        if (&merged == &batcher_.casters()) {
-            if (!shadows) return;
-            casterMesh_ = std::make_unique<GpuMesh>();
-            casterMesh_->UploadPositions(merged.vertices, merged.indices);
-            return;
-        }
+    batcher_.BuildWithoutCasters(statics, [&](const MergedMesh& merged) {
         auto gpu = std::make_unique<GpuMesh>();
         gpu->Upload(merged.vertices, merged.indices, false);
         lookMeshes_.push_back(std::move(gpu));
@@ -700,6 +702,12 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
     UseIdentityInstance();
+    if (batcher_.castersPending()) {
+        batcher_.MergeCasters(drawList_.statics(), [&](const MergedMesh& merged) {
+            casterMesh_ = std::make_unique<GpuMesh>();
+            casterMesh_->UploadPositions(merged.vertices, merged.indices);
+        });
+    }
     if (casterMesh_) DrawVisibleCells(*casterMesh_, batcher_.casters(), frustum);
     drawList_.Prepare(frustum, center, true, view_, batching_);
     UploadInstances(view_);
@@ -748,7 +756,10 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
 
     Mat4 lightViewProj(1);
     bool shadows = sun && sun->shadows && screen && RenderQuality::Shadows();
-    if (shadows) DrawShadowMap(camera, aspect, lightViewProj);
+    if (shadows) {
+        BuildShadowPrograms();
+        DrawShadowMap(camera, aspect, lightViewProj);
+    }
 
     const Color& background = camera.backgroundColor;
     bool sky = camera.clearFlags == CameraClear::Skybox && RenderSettings::Skybox();

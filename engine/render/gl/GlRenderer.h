@@ -74,6 +74,9 @@ public:
     // them (the driver makes them on the CPU). Off (offscreen pictures): made at once, so
     // every frame drawn is the same.
     void SetDeferredMipmaps(bool on) { deferMipmaps_ = on; }
+    // The context outlives the renderer until the process ends: the destructor leaves the
+    // meshes, textures, targets and programs in it instead of deleting them one by one.
+    void LeaveObjectsToContext() { objectsLeftToContext_ = true; }
 
     struct GpuMesh;
     struct Target;
@@ -82,6 +85,7 @@ public:
 private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
+    void BuildShadowPrograms();
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
     void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
@@ -133,6 +137,7 @@ private:
     std::map<std::string, unsigned> textures_;
     std::vector<unsigned> pendingMipmaps_;  // textures still drawn from their full size only
     bool deferMipmaps_ = false;
+    bool objectsLeftToContext_ = false;
     std::map<const void*, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> frame_;
     long frameNumber_ = 0;

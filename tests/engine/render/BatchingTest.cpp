@@ -178,6 +178,36 @@ TEST_F(BatchingTest, MergedVerticesCarryTheMeshColours) {
     EXPECT_EQ(colourOf(*red, 0), Vec4(1, 1, 1, 1));
 }
 
+// Casters left for later merge to the same mesh a full build makes, once, and only while the
+// statics are those that were built.
+TEST_F(BatchingTest, CastersMergedLaterMatchAFullBuild) {
+    list.Gather(fallback);
+    StaticBatcher whole;
+    whole.Build(list.statics());
+    StaticBatcher deferred;
+    int handed = 0;
+    deferred.BuildWithoutCasters(list.statics(), [&](const MergedMesh&) { ++handed; });
+    EXPECT_EQ(handed, static_cast<int>(whole.looks().size()));
+    EXPECT_TRUE(deferred.castersPending());
+    EXPECT_TRUE(deferred.casters().cells.empty());
+    EXPECT_FALSE(deferred.Changed(list.statics()));
+
+    deferred.MergeCasters(list.statics());
+    EXPECT_FALSE(deferred.castersPending());
+    EXPECT_EQ(deferred.casters().indices, whole.casters().indices);
+    EXPECT_EQ(deferred.casters().vertices, whole.casters().vertices);
+    EXPECT_EQ(deferred.casters().cells.size(), whole.casters().cells.size());
+
+    StaticBatcher stale;
+    stale.BuildWithoutCasters(list.statics());
+    GameObject::Find("RedC")->SetActive(false);
+    list.Gather(fallback);
+    stale.MergeCasters(list.statics());
+    EXPECT_TRUE(stale.castersPending());
+    EXPECT_TRUE(stale.casters().indices.empty());
+}
+
+
 struct ChangeCase {
     const char* name;
     std::function<void(BatchingTest&)> change;

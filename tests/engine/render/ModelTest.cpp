@@ -1,4 +1,5 @@
 #include "engine/render/Model.h"
+#include "engine/render/ModelPreload.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,70 @@ TEST_F(ModelReferenceTest, AModelThatDoesNotLoadIsOneErrorLine) {
     FieldCodec<std::shared_ptr<Material>>::Decode(material, Json(Path("car.glb") + "#Chrome"), ctx);
     EXPECT_EQ(material, nullptr);
     EXPECT_EQ(errorLines.size(), 1u);
+}
+
+// A folder of model and scene files for the read-ahead tests, named by absolute paths.
+class ModelPreloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zelvora_preload_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+    void WriteModel(const std::string& name) const {
+        auto bytes = Glb(SmallModel(), SmallBuffer());
+        std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The scene names one model by a part, a prefab (which names it whole, another model, the scene
+// again and a prefab that is not there) and the other model again.
+TEST_F(ModelPreloadTest, FindsEachModelOfTheSceneAndItsPrefabsOnce) {
+    Write("scene.json", R"([{"mesh": ")" + Path("a.glb") + R"(#Body"}, {"prefab": ")" + Path("prefab.json") +
+                            R"("}, {"mesh": ")" + Path("b.glb") + R"("}])");
+    Write("prefab.json", R"({"a": ")" + Path("a.glb") + R"(", "b": [")" + Path("b.glb#Car") + R"(", ")" +
+                             Path("scene.json") + R"(", ")" + Path("gone.json") + R"("]})");
+    using File = ModelPreload::ModelFile;
+    EXPECT_EQ(ModelPreload::ModelFilesOf(Path("scene.json")),
+              (std::vector<File>{{Path("a.glb"), true}, {Path("b.glb"), true}}));
+    Write("scene.json", R"({"mesh": ")" + Path("a.glb") + R"(#Body", "not": "a.glb.txt"})");
+    EXPECT_EQ(ModelPreload::ModelFilesOf(Path("scene.json")), (std::vector<File>{{Path("a.glb"), false}}));
+    EXPECT_TRUE(ModelPreload::ModelFilesOf(Path("missing.json")).empty());
+}
+
+// A model or mesh file read ahead is the one the scene load gets, though its file has gone
+// since; one that does not parse is left to the load, which fails as it would have without the
+// read-ahead (a mesh file with comments included: a scene may have them, a mesh file not).
+TEST_F(ModelPreloadTest, TheLoadGetsWhatWasReadAheadAndReportsWhatWasNot) {
+    WriteModel("good.glb");
+    Write("bad.glb", "not a model");
+    Write("good.json", R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 1, 2]})");
+    Write("bad.json", R"({"positions": "none"})");
+    Write("commented.json", "// a mesh\n{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1], \"indices\": [0, 1, 2]}");
+    Write("scene.json", R"(["models/x", ")" + Path("good.glb") + R"(", ")" + Path("bad.glb#Body") + R"(", ")" +
+                            Path("good.json") + R"(", ")" + Path("bad.json") + R"(", ")" + Path("commented.json") +
+                            R"("])");
+    ModelPreload preload(Path("scene.json"));
+    preload.Finish();
+    for (const char* name : {"good.glb", "good.json"}) std::filesystem::remove(Path(name));
+    std::shared_ptr<Model> good = Model::LoadAsset(Path("good.glb"));
+    ASSERT_NE(good, nullptr);
+    EXPECT_NE(good->FindNode("Body"), nullptr);
+    std::shared_ptr<Mesh> mesh = Mesh::LoadAsset(Path("good.json"));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->positions.size(), 3u);
+    EXPECT_THROW(Model::LoadAsset(Path("bad.glb")), std::runtime_error);
+    EXPECT_THROW(Mesh::LoadAsset(Path("bad.json")), std::runtime_error);
+    EXPECT_THROW(Mesh::LoadAsset(Path("commented.json")), std::runtime_error);
+    preload.Finish();  // a second call does nothing
 }
 
 }  // namespace
