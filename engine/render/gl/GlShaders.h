@@ -181,13 +181,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: a triangle over the whole screen; each pixel looks up its view ray.
+// The sky: a triangle over the whole screen on the far plane; each pixel looks up its view ray.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vClip;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vClip = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
