@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 45;
+// How deep the shadow map's box reaches from the light, its eye 200 m towards the sun.
+constexpr float kShadowDepth = 400;
 constexpr int kMaxPointLights = 4;
 // The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
 // 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
@@ -605,10 +607,25 @@ void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum,
     }
 }
 
-void GlRenderer::DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum) {
-    ranges_.clear();
-    VisibleRanges(merged, frustum, Vec3{0, 0, 0}, 0, nullptr);
-    for (const CellRange& range : ranges_) DrawRange(gpu, range.firstIndex, range.indexCount);
+void GlRenderer::DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
+                                 const Vec3& shadowSweep) {
+    if (merged.cells.empty() || !light.Sees(merged.bounds)) return;
+    // A cell counts when it is in the map and its shadow, cast along the light, may reach the
+    // view; neighbouring cells that count share a draw. The margin keeps the texels that the
+    // soft-shadow taps of pixels at the view's edge read.
+    constexpr float kMargin = 1.0f;
+    std::uint32_t first = 0, count = 0;
+    for (const MergedMesh::Cell& cell : merged.cells) {
+        const Bounds grown{cell.bounds.min - Vec3(kMargin), cell.bounds.max + Vec3(kMargin)};
+        if (light.Sees(cell.bounds) && view.SeesSwept(grown, shadowSweep)) {
+            if (count == 0) first = cell.firstIndex;
+            count += cell.indexCount;
+            continue;
+        }
+        DrawRange(gpu, first, count);
+        count = 0;
+    }
+    DrawRange(gpu, first, count);
 }
 
 void GlRenderer::UseIdentityInstance() {
@@ -646,7 +663,7 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     Vec4 origin = lightView * Vec4(center, 1);
     Vec2 snap{std::round(origin.x / texel) * texel - origin.x, std::round(origin.y / texel) * texel - origin.y};
     lightView = glm::translate(Mat4(1), Vec3{snap, 0}) * lightView;
-    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f) * lightView;
+    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, kShadowDepth) * lightView;
 
     {
         GlDriverClock::Scope driver;
@@ -664,7 +681,9 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
     UseIdentityInstance();
-    if (casterMesh_) DrawVisibleCells(*casterMesh_, batcher_.casters(), frustum);
+    // Shadows fall away from the sun, at most through the map's depth.
+    const Frustum view(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    if (casterMesh_) DrawCasterCells(*casterMesh_, batcher_.casters(), frustum, view, -sunDirection * kShadowDepth);
     drawList_.Prepare(frustum, center, true, view_, batching_);
     UploadInstances(view_);
     for (const InstanceRun& run : view_.runs) DrawInstances(MeshFor(*run.mesh), run.first, run.count);

@@ -91,7 +91,10 @@ private:
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
     void DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::uint32_t indexCount);
-    void DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum);
+    // Draws the cells of merged shadow casters that `light` sees and whose shadows, swept along
+    // `shadowSweep`, `view` may see.
+    void DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
+                         const Vec3& shadowSweep);
     // Adds the index ranges of `merged` that `frustum` sees to ranges_, with their distance and
     // whether they reach into `shadowReach` (when given).
     void VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look,
