@@ -29,6 +29,19 @@ public:
         return true;
     }
 
+    // True when some part of the box may be inside once it is dragged along `sweep`, e.g.
+    // whether a shadow caster's shadow may fall into the view: the box and its swept copy span
+    // a convex volume, which is wholly behind a plane only when both ends are.
+    bool SeesSwept(const Bounds& b, const Vec3& sweep) const {
+        for (const Vec4& p : planes_) {
+            Vec3 corner{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z};
+            const float there = p.x * corner.x + p.y * corner.y + p.z * corner.z + p.w;
+            const float moved = there + p.x * sweep.x + p.y * sweep.y + p.z * sweep.z;
+            if (there < 0 && moved < 0) return false;
+        }
+        return true;
+    }
+
 private:
     Vec4 planes_[6];
 };

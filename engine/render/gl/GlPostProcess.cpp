@@ -18,7 +18,8 @@ int Scaled(int size, int percent) { return std::max(1, (size * percent + 50) / 1
 
 }  // namespace
 
-GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer) : fxaa_(std::make_unique<Program>()), gles_(gles) {
+GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer)
+    : gles_(gles), fxaa_(std::make_unique<Program>()), scaledFxaa_(std::make_unique<Program>()) {
     glGenVertexArrays(1, &emptyVao_);
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -29,6 +30,7 @@ GlPostProcess::~GlPostProcess() {
     multisampled_.Release();
     world_.Release();
     if (fxaa_->id) glDeleteProgram(fxaa_->id);
+    if (scaledFxaa_->id) glDeleteProgram(scaledFxaa_->id);
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -128,13 +130,18 @@ void GlPostProcess::DrawFxaa(const Picture& from) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    // Built by its first use: a quality without FXAA never compiles it.
-    if (!fxaa_->id) fxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_);
-    glUseProgram(fxaa_->id);
+    // Each build is made by its first use, so a quality without FXAA never compiles one. A world
+    // drawn below the frame's size is stretched by the filtered reads of the build without
+    // SAME_SIZE.
+    const bool sameSize = from.width == frameWidth_ && from.height == frameHeight_;
+    if (sameSize && !fxaa_->id) fxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_, "#define SAME_SIZE 1\n");
+    if (!sameSize && !scaledFxaa_->id) scaledFxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_);
+    Program& fxaa = sameSize ? *fxaa_ : *scaledFxaa_;
+    glUseProgram(fxaa.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
-    glUniform1i((*fxaa_)["uTex"], 0);
-    glUniform2f((*fxaa_)["uTexel"], 1.0f / static_cast<float>(from.width), 1.0f / static_cast<float>(from.height));
+    glUniform1i(fxaa["uTex"], 0);
+    glUniform2f(fxaa["uTexel"], 1.0f / static_cast<float>(from.width), 1.0f / static_cast<float>(from.height));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -42,8 +42,9 @@ private:
     void Ensure(Picture& picture, int width, int height, int samples);
     void DrawFxaa(const Picture& from);
 
-    std::unique_ptr<Program> fxaa_;
     bool gles_ = false;
+    std::unique_ptr<Program> fxaa_;        // for a world picture as large as the frame
+    std::unique_ptr<Program> scaledFxaa_;  // for a smaller one, stretched as it is smoothed
     unsigned emptyVao_ = 0;
     int maxSamples_ = 0;
     Picture multisampled_, world_;

@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 45;
+// How deep the shadow map's box reaches from the light, its eye 200 m towards the sun.
+constexpr float kShadowDepth = 400;
 constexpr int kMaxPointLights = 4;
 // The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
 // 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
@@ -192,7 +194,9 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+    // 16-bit depth: steps of 6 mm over the map's 400 m, far finer than the shadow bias, and half
+    // the bytes to clear, write and read every frame.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -622,9 +626,11 @@ void GlRenderer::DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::ui
     CountDraw(indexCount / 3);
 }
 
-void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look) {
+void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look,
+                               const Frustum* shadowReach) {
     if (merged.cells.empty() || !frustum.Sees(merged.bounds)) return;
-    // Neighbouring visible cells are neighbours in the index buffer too: one draw covers them.
+    // Neighbouring visible cells are neighbours in the index buffer too: one draw covers them,
+    // unless one lies in the shadow map's reach and the other does not.
     bool open = false;  // the last range ends at the cell before this one
     for (const MergedMesh::Cell& cell : merged.cells) {
         if (!frustum.Sees(cell.bounds)) {
@@ -632,21 +638,38 @@ void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum,
             continue;
         }
         float distance = glm::length(cell.bounds.Center() - eye);
+        const bool shadowed = shadowReach && shadowReach->Sees(cell.bounds);
+        if (open && ranges_.back().shadowed != shadowed) open = false;
         if (open) {
             CellRange& last = ranges_.back();
             last.indexCount += cell.indexCount;
             last.distance = std::min(last.distance, distance);
             continue;
         }
-        ranges_.push_back({look, cell.firstIndex, cell.indexCount, distance});
+        ranges_.push_back({look, cell.firstIndex, cell.indexCount, distance, shadowed});
         open = true;
     }
 }
 
-void GlRenderer::DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum) {
-    ranges_.clear();
-    VisibleRanges(merged, frustum, Vec3{0, 0, 0}, 0);
-    for (const CellRange& range : ranges_) DrawRange(gpu, range.firstIndex, range.indexCount);
+void GlRenderer::DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
+                                 const Vec3& shadowSweep) {
+    if (merged.cells.empty() || !light.Sees(merged.bounds)) return;
+    // A cell counts when it is in the map and its shadow, cast along the light, may reach the
+    // view; neighbouring cells that count share a draw. The margin keeps the texels that the
+    // soft-shadow taps of pixels at the view's edge read.
+    constexpr float kMargin = 1.0f;
+    std::uint32_t first = 0, count = 0;
+    for (const MergedMesh::Cell& cell : merged.cells) {
+        const Bounds grown{cell.bounds.min - Vec3(kMargin), cell.bounds.max + Vec3(kMargin)};
+        if (light.Sees(cell.bounds) && view.SeesSwept(grown, shadowSweep)) {
+            if (count == 0) first = cell.firstIndex;
+            count += cell.indexCount;
+            continue;
+        }
+        DrawRange(gpu, first, count);
+        count = 0;
+    }
+    DrawRange(gpu, first, count);
 }
 
 void GlRenderer::UseIdentityInstance() {
@@ -684,7 +707,7 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     Vec4 origin = lightView * Vec4(center, 1);
     Vec2 snap{std::round(origin.x / texel) * texel - origin.x, std::round(origin.y / texel) * texel - origin.y};
     lightView = glm::translate(Mat4(1), Vec3{snap, 0}) * lightView;
-    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f) * lightView;
+    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, kShadowDepth) * lightView;
 
     {
         GlDriverClock::Scope driver;
@@ -708,7 +731,9 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
             casterMesh_->UploadPositions(merged.vertices, merged.indices);
         });
     }
-    if (casterMesh_) DrawVisibleCells(*casterMesh_, batcher_.casters(), frustum);
+    // Shadows fall away from the sun, at most through the map's depth.
+    const Frustum view(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    if (casterMesh_) DrawCasterCells(*casterMesh_, batcher_.casters(), frustum, view, -sunDirection * kShadowDepth);
     drawList_.Prepare(frustum, center, true, view_, batching_);
     UploadInstances(view_);
     for (const InstanceRun& run : view_.runs) DrawInstances(MeshFor(*run.mesh), run.first, run.count);
@@ -733,10 +758,14 @@ void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     auto texture = sky->mainTexture();
     glUniform1i(p["uTextured"], texture ? 1 : 0);
     BindTexture(0, TextureFor(texture.get()));
+    boundLook_ = nullptr;  // unit 0 no longer holds the last look's picture
     glUniform1i(p["uSkyTex"], 0);
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane: it passes the depth test only where nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     {
         GlDriverClock::Scope driver;
@@ -777,19 +806,17 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     }
-    if (sky) DrawSky(viewProj, look);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise after the z flip
 
-    frameLit_ = shadows ? &programs_->litShadowed : &programs_->lit;
     boundLook_ = nullptr;
     boundLookProgram_ = nullptr;
     BindTexture(2, shadowTexture_);
-    for (LitProgram* program : {&programs_->water, frameLit_}) {
+    for (LitProgram* program : {&programs_->water, &programs_->lit, &programs_->litShadowed}) {
+        if (program == &programs_->litShadowed && !shadows) continue;
         LitProgram& p = *program;
         UseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -803,8 +830,14 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
 
     drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
     UploadInstances(view_);
-    DrawOpaque(frustum, cameraPosition, shadows);
-    DrawTransparent(viewProj, shadows);
+    // What lies wholly outside the shadow map gets no shadow lookups: it draws with the build
+    // of the lit program that has none, and looks the same.
+    const Frustum shadowReach(lightViewProj);
+    DrawOpaque(frustum, cameraPosition, shadows ? &shadowReach : nullptr);
+    // The sky goes after the opaque world and only where it left the cleared depth, so none of
+    // its pixels are shaded twice; what is see-through blends over it as before.
+    if (sky) DrawSky(viewProj, look);
+    DrawTransparent(viewProj);
     DrawParticles(view, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -860,9 +893,10 @@ void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& c
     glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pointDirections[0]));
 }
 
-void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) {
-    const bool shadowed = shadows && receiveShadows;
-    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water : *frameLit_;
+void GlRenderer::BindLook(const Material& m, bool shadowed) {
+    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water
+                    : shadowed                                   ? programs_->litShadowed
+                                                                 : programs_->lit;
     UseProgram(p.id);
     if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed &&
         boundLookProgram_ == &p) {
@@ -889,7 +923,7 @@ void GlRenderer::BindLook(const Material& m, bool receiveShadows, bool shadows) 
     boundLookProgram_ = &p;
 }
 
-void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows) {
+void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, const Frustum* shadowReach) {
     glDisable(GL_BLEND);
     UseIdentityInstance();
     // The visible parts of every look, nearest first, so the depth test spares the fragment
@@ -897,22 +931,22 @@ void GlRenderer::DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadow
     const auto& looks = batcher_.looks();
     ranges_.clear();
     for (std::size_t i = 0; i < looks.size() && i < lookMeshes_.size(); ++i) {
-        VisibleRanges(looks[i], frustum, eye, static_cast<int>(i));
+        VisibleRanges(looks[i], frustum, eye, static_cast<int>(i), looks[i].receiveShadows ? shadowReach : nullptr);
     }
     std::stable_sort(ranges_.begin(), ranges_.end(),
                      [](const CellRange& a, const CellRange& b) { return a.distance < b.distance; });
     for (const CellRange& range : ranges_) {
         const MergedMesh& look = looks[static_cast<std::size_t>(range.look)];
-        BindLook(look.material ? *look.material : DefaultMaterial(), look.receiveShadows, shadows);
+        BindLook(look.material ? *look.material : DefaultMaterial(), range.shadowed);
         DrawRange(*lookMeshes_[static_cast<std::size_t>(range.look)], range.firstIndex, range.indexCount);
     }
     for (const InstanceRun& run : view_.runs) {
-        BindLook(*run.material, run.receiveShadows, shadows);
+        BindLook(*run.material, shadowReach && run.receiveShadows);
         DrawInstances(MeshFor(*run.mesh), run.first, run.count);
     }
 }
 
-void GlRenderer::DrawTransparent(const Mat4& viewProj, bool shadows) {
+void GlRenderer::DrawTransparent(const Mat4& viewProj) {
     // Farthest first. Neighbouring sprites with the same picture share one draw; a mesh
     // between them ends the run.
     glEnable(GL_BLEND);
@@ -936,7 +970,7 @@ void GlRenderer::DrawTransparent(const Mat4& viewProj, bool shadows) {
         const DrawItem& d = *view_.transparent[k];
         if (d.mesh) {
             flushSprites();
-            BindLook(*d.material, false, shadows);
+            BindLook(*d.material, false);
             DrawInstances(MeshFor(*d.mesh), firstInstance + static_cast<std::uint32_t>(k), 1);
             continue;
         }

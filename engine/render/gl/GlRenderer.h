@@ -89,8 +89,9 @@ private:
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
     void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
-    void DrawOpaque(const Frustum& frustum, const Vec3& eye, bool shadows);
-    void DrawTransparent(const Mat4& viewProj, bool shadows);
+    // `shadowReach`: the shadow map's volume, or null when this view draws no shadows.
+    void DrawOpaque(const Frustum& frustum, const Vec3& eye, const Frustum* shadowReach);
+    void DrawTransparent(const Mat4& viewProj);
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
     // Adds the streaks of a stretched particle system to the vertices being gathered.
     void AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up);
@@ -98,10 +99,16 @@ private:
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
     void DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::uint32_t indexCount);
-    void DrawVisibleCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& frustum);
-    // Adds the index ranges of `merged` that `frustum` sees to ranges_, with their distance.
-    void VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look);
-    void BindLook(const Material& material, bool receiveShadows, bool shadows);
+    // Draws the cells of merged shadow casters that `light` sees and whose shadows, swept along
+    // `shadowSweep`, `view` may see.
+    void DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
+                         const Vec3& shadowSweep);
+    // Adds the index ranges of `merged` that `frustum` sees to ranges_, with their distance and
+    // whether they reach into `shadowReach` (when given).
+    void VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look,
+                       const Frustum* shadowReach);
+    // `shadowed`: the look draws with shadow lookups.
+    void BindLook(const Material& material, bool shadowed);
     void UseIdentityInstance();
     // UI side.
     void DrawCanvases(int width, int height);
@@ -151,6 +158,7 @@ private:
         int look = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
         float distance = 0;
+        bool shadowed = false;  // drawn with shadow lookups
     };
     std::vector<CellRange> ranges_;
     std::vector<float> instanceData_;
@@ -160,7 +168,6 @@ private:
     std::array<unsigned, 3> boundTextures_{};
     unsigned boundProgram_ = 0;
     const Material* boundLook_ = nullptr;
-    LitProgram* frameLit_ = nullptr;  // the build of the lit program this view draws with
     const LitProgram* boundLookProgram_ = nullptr;
     std::uint64_t boundLookVersion_ = 0;
     bool boundLookShadows_ = false;

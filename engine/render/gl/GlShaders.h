@@ -181,13 +181,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: a triangle over the whole screen; each pixel looks up its view ray.
+// The sky: a triangle over the whole screen on the far plane; each pixel looks up its view ray.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vClip;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vClip = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -281,7 +281,10 @@ void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 // Fast approximate anti-aliasing over the world's picture, before the interface is drawn: finds
-// edges by the contrast of luma with the four neighbours and blends along them.
+// edges by the contrast of luma with the four diagonal neighbours and blends along them. When
+// the picture is as large as the frame (SAME_SIZE), the five contrast taps sit on texel centres
+// and read their texels straight, without the filtering a software rasteriser pays four reads
+// for; only the blend along the edge needs filtered reads.
 inline constexpr const char* kFxaaFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -289,11 +292,21 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
+#ifdef SAME_SIZE
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uTex, 0) - 1;
+    vec3 m = texelFetch(uTex, at, 0).rgb;
+    vec3 nw = texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb;
+    vec3 ne = texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb;
+    vec3 sw = texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb;
+    vec3 se = texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb;
+#else
     vec3 m = texture(uTex, vUv).rgb;
     vec3 nw = texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
     vec3 ne = texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
     vec3 sw = texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
     vec3 se = texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+#endif
     float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));

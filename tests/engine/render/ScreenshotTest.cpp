@@ -176,6 +176,19 @@ TEST_F(ScreenshotTest, SkyExposureBrightensTheSky) {
     EXPECT_GT(Brightness(flash, 0, 0, kWidth, 30), Brightness(normal, 0, 0, kWidth, 30) * 1.2);
 }
 
+// A see-through pane in front of the sky tints it: the sky is under what is see-through, never
+// over it (the pane writes no depth, so a sky drawn after it would hide it).
+TEST_F(ScreenshotTest, SeeThroughPaneBlendsOverTheSky) {
+    Picture p = Shoot("sky_glass.json", nullptr);
+    ASSERT_EQ(p.rgba.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    auto at = [&](int x, int y) { return &p.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4]; };
+    const std::uint8_t* sky = at(kWidth * 7 / 8, kHeight / 8);
+    const std::uint8_t* pane = at(kWidth / 4, kHeight / 8);
+    EXPECT_GT(sky[2], sky[0]) << "the sky is blue";
+    EXPECT_GT(pane[0], pane[2]) << "the pane's red is over the sky";
+    EXPECT_GT(pane[2], 40) << "and the sky shows through it";
+}
+
 TEST_F(ScreenshotTest, HalfFilledBarCoversHalfItsRect) {
     Picture p = Shoot("ui.json", nullptr);
     // The bar spans canvas x 340..940 at y 500..540: 85..235 by 45..55 in the 320x180 picture.
