@@ -13,10 +13,10 @@ scripts/setup.sh default
 ctest --preset default -j "$jobs"
 
 # The generators' checks (label "generators") are Python and shell that the compiled code does
-# not touch: the default run has proved them, so the sanitizer run keeps to the compiled tests.
+# not touch: the default run proves them, and the asan test preset leaves them out.
 scripts/setup.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset asan -j "$jobs" -LE generators
+  ctest --preset asan -j "$jobs"
 
 # A short run of every fuzz target when clang is here (the fuzz preset builds with it).
 if command -v clang++ >/dev/null 2>&1; then
