@@ -16,7 +16,7 @@ set(zelvora_test_costs
   "^PauseAndResultHarnessTest\\." 15
   "^MenuScenesHarnessTest\\." 15
   "^WorldGeneratorTest\\." 15
-  "^Settings[A-Za-z]*/SettingsHarness[A-Za-z]*Test\\." 12
+  "^Settings/StoredValueHarnessTest\\." 10
   "^Levels/AutoplayLevelTest\\." 10
   "^Levels/LevelDriveTest\\." 10
   "^GarageSceneHarnessTest\\." 10
