@@ -15,7 +15,6 @@ set(zelvora_test_costs
   "^Levels/DeterminismTest\\." 20
   "^PauseAndResultHarnessTest\\." 15
   "^MenuScenesHarnessTest\\." 15
-  "^WorldGeneratorTest\\." 15
   "^Settings/StoredValueHarnessTest\\." 10
   "^Levels/AutoplayLevelTest\\." 10
   "^Levels/LevelDriveTest\\." 10
