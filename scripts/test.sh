@@ -12,6 +12,8 @@ jobs="${ZELVORA_TEST_JOBS:-$(nproc)}"
 scripts/setup.sh default
 ctest --preset default -j "$jobs"
 
+# The generators' checks (label "generators") are Python and shell that the compiled code does
+# not touch: the default run proves them, and the asan test preset leaves them out.
 scripts/setup.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"

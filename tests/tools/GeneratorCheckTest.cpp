@@ -36,6 +36,7 @@ struct GeneratorCase {
     const char* spoiled;    // a file the tool writes, changed in the copy
     Spoil how;
     const char* untouched;  // another file it writes, left alone: must not be reported (none: nullptr)
+    const char* only = "";  // what the tool is told to check besides --check (a tool that can check a part)
 };
 
 void PrintTo(const GeneratorCase& c, std::ostream* out) { *out << c.title; }
@@ -55,8 +56,9 @@ const GeneratorCase kCases[] = {
      "assets/sounds/menu/GENERATED.md"},
     {"ConsentPicture", "tools/make_consent_pictures.py", "assets/streaming/ZelvoraConsentS2.jpg", Spoil::FlipByte,
      "assets/streaming/ZelvoraConsentS1.jpg"},
-    {"Model", "tools/models/make_models.py", "assets/models/cars/Saloon.glb", Spoil::FlipByte,
-     "assets/models/cars/Hatchback.glb"},
+    // Two of the small models, not all of them: the whole set is the GeneratorCheck.make_models test.
+    {"Model", "tools/models/make_models.py", "assets/models/world/TrafficCone.glb", Spoil::FlipByte,
+     "assets/models/world/Crate.glb", "world/traffic_cone world/crate"},
     {"UiSprite", "tools/ui/make_ui_art.py", "assets/ui/icons/Pause.png", Spoil::FlipByte, "assets/ui/Panel.png"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
@@ -64,7 +66,8 @@ const GeneratorCase kCases[] = {
      "assets/prefabs/world/meshes/Terrain.json"},
 };
 
-class GeneratorCheckTest : public ::testing::TestWithParam<GeneratorCase> {
+// A copy of the tree's tools and what they write, in which a test may spoil anything.
+class CopiedTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tree_ = fs::path(::testing::TempDir()) / ("generator-check-" + std::to_string(::getpid()));
@@ -79,6 +82,8 @@ protected:
 
     fs::path tree_;
 };
+
+class GeneratorCheckTest : public CopiedTreeTest, public ::testing::WithParamInterface<GeneratorCase> {};
 
 TEST_P(GeneratorCheckTest, NamesTheChangedFileAndWritesNothing) {
     const GeneratorCase& c = GetParam();
@@ -96,7 +101,7 @@ TEST_P(GeneratorCheckTest, NamesTheChangedFileAndWritesNothing) {
     }
     const std::string before = c.how == Spoil::Remove ? "" : ReadBytes(spoiled);
 
-    const CommandResult result = RunCommand("'" + (tree_ / c.tool).string() + "' --check");
+    const CommandResult result = RunCommand("'" + (tree_ / c.tool).string() + "' --check " + c.only);
     if (result.exitCode == kToolMissing) GTEST_SKIP() << result.output;
 
     EXPECT_EQ(result.exitCode, 1) << result.output;
@@ -114,5 +119,24 @@ TEST_P(GeneratorCheckTest, NamesTheChangedFileAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, GeneratorCheckTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.title); });
+
+// The model scripts run side by side: one that breaks fails the check with its name, while the
+// one beside it still builds and is not reported, and nothing is written.
+TEST_F(CopiedTreeTest, AModelScriptThatFailsFailsTheCheckWithItsName) {
+    const fs::path script = tree_ / "tools/models/world/crate.py";
+    const fs::path model = tree_ / "assets/models/world/Crate.glb";
+    const std::string committed = ReadBytes(model);
+    std::ofstream(script, std::ios::trunc) << "raise RuntimeError('this script breaks')\n";
+
+    const CommandResult result =
+        RunCommand("'" + (tree_ / "tools/models/make_models.py").string() + "' --check world/traffic_cone world/crate");
+    if (result.exitCode == kToolMissing) GTEST_SKIP() << result.output;
+
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("world/crate failed"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("this script breaks"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("traffic_cone"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadBytes(model), committed);
+}
 
 }  // namespace

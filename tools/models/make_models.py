@@ -9,13 +9,19 @@ seeds, one thread count), so --check rebuilds every model into a temporary folde
 the bytes with the committed files. Each folder of models gets a GENERATED.md naming the
 script of each file.
 
-    tools/models/make_models.py               # rebuild every model
-    tools/models/make_models.py --check       # exit 1 naming every model that differs
-    tools/models/make_models.py cars/saloon   # rebuild some (the check always takes all)
+    tools/models/make_models.py                       # rebuild every model
+    tools/models/make_models.py --check               # exit 1 naming every model that differs
+    tools/models/make_models.py cars/saloon           # rebuild some
+    tools/models/make_models.py --check cars/saloon   # check some (and the GENERATED.md files)
 
-Exit codes: 0 done or up to date, 1 a model differs or a script failed, 77 Blender (or the numpy
-its glTF exporter needs) is not installed.
+The scripts run side by side, one Blender each, as many at once as there are cores, or
+ZELVORA_MODEL_JOBS. A script that fails is named and nothing is written.
+
+Exit codes: 0 done or up to date, 1 a model differs or a script failed, 2 an unknown model,
+77 Blender (or the numpy its glTF exporter needs) is not installed.
 """
+
+import concurrent.futures
 
 import os
 import pathlib
@@ -32,6 +38,7 @@ from generated import MISSING_DEPENDENCY, ROOT, check_parser, publish  # noqa: E
 TOOL = "tools/models/make_models.py"
 OUTPUT = ROOT / "assets" / "models"
 THREADS = "3"
+JOBS_VARIABLE = "ZELVORA_MODEL_JOBS"
 
 
 def scripts():
@@ -81,6 +88,29 @@ def build(key, script, out):
     return True
 
 
+def job_count(count):
+    """How many Blenders run at once for `count` scripts: one per core unless the environment
+    says otherwise. Each Blender keeps its fixed thread count, so the bytes do not depend on it."""
+    wanted = os.environ.get(JOBS_VARIABLE, "")
+    try:
+        jobs = int(wanted) if wanted else (os.cpu_count() or 1)
+    except ValueError:
+        print(f"{TOOL}: {JOBS_VARIABLE}={wanted} is not a count; using one per core", file=sys.stderr)
+        jobs = os.cpu_count() or 1
+    return max(1, min(jobs, count))
+
+
+def build_all(chosen, folder):
+    """Builds every chosen model into `folder` side by side. Returns the bytes of each output by
+    its path, or None when a script failed (each failure is printed with its model)."""
+    outputs = {key: pathlib.Path(folder) / output_of(key) for key in chosen}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=job_count(len(chosen))) as pool:
+        done = dict(zip(chosen, pool.map(lambda key: build(key, chosen[key], outputs[key]), chosen)))
+    if not all(done.values()):
+        return None
+    return {output_of(key): outputs[key].read_bytes() for key in chosen}
+
+
 def manifest(group, keys):
     lines = ["# Generated files", "",
              f"Built by `{TOOL}`, each from its Blender script; change the script and run the tool "
@@ -96,7 +126,7 @@ def main():
     parser.add_argument("models", nargs="*", help="<group>/<name> of the models to rebuild (default: all)")
     args = parser.parse_args()
     every = scripts()
-    chosen = every if args.check or not args.models else {k: every[k] for k in args.models if k in every}
+    chosen = {k: every[k] for k in args.models if k in every} if args.models else every
     unknown = [k for k in args.models if k not in every]
     if unknown:
         print(f"{TOOL}: no model script {', '.join(unknown)}", file=sys.stderr)
@@ -106,12 +136,9 @@ def main():
         print(f"{TOOL}: {reason}")
         return MISSING_DEPENDENCY
     with tempfile.TemporaryDirectory(prefix="zelvora-models-") as temp:
-        files = {}
-        for key, script in chosen.items():
-            out = pathlib.Path(temp) / output_of(key)
-            if not build(key, script, out):
-                return 1
-            files[output_of(key)] = out.read_bytes()
+        files = build_all(chosen, temp)
+        if files is None:
+            return 1
         groups = {}
         for key in every:
             groups.setdefault(key.split("/")[0], []).append(key)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,37 +134,46 @@ TEST_F(SettingsHarnessTest, ThePausePanelOpensTheScreenAndAChangeWorksAtOnce) {
     EXPECT_NE(run.out.find("SteeringSensitivity int 90"), std::string::npos) << run.out;
 }
 
-TEST_F(SettingsHarnessTest, AStoredValueTheGameCannotUseFallsBackWithOneErrorLine) {
-    struct Case {
-        std::vector<std::string> set;
-        const char* error;
-        float steering, distance;
-    };
-    const Case cases[] = {
-        {{"--set", "SteeringSensitivity=300"}, "error settings: SteeringSensitivity holds 300, outside 50 to 150; using 100",
-         1, 1},
-        {{"--set", "CameraDistance=-5"}, "error settings: CameraDistance holds -5, outside 75 to 150; using 100", 1, 1},
-        {{"--set-text", "CameraDistance=far"},
-         "error settings: CameraDistance holds the text \"far\", outside 75 to 150; using 100", 1, 1},
-        {{"--set", "KeyGas=99"}, "error settings: KeyGas holds 99, outside 0 to 23; using W", 1, 1},
-        {{"--set", "SteeringSensitivity=50", "--set", "CameraDistance=150"}, nullptr, 0.5f, 1.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.set[1]);
-        std::filesystem::remove(Path("prefs.sqlite"));
-        std::vector<std::string> args = c.set;
-        args.insert(args.end(), {"--seconds", "1.5"});
-        const RunResult run = Run(Events(Tap(0.5, "/Canvas/StoryPanel/Start")), Level1(args));
-        ASSERT_EQ(run.exitCode, 0) << run.log;
-        if (c.error) {
-            EXPECT_EQ(Count(run.log, c.error), 1) << run.log;
-        }
-        EXPECT_EQ(Count(run.log, "error settings:"), c.error ? 1 : 0) << run.log;
-        const nlohmann::json dump = Dump();
-        EXPECT_FLOAT_EQ(DumpFields(dump, "/Cars/Car2", "CarController")["steeringSensitivity"].get<float>(), c.steering);
-        EXPECT_FLOAT_EQ(DumpFields(dump, "/Cameras/MCam", "CarCameraRig")["distanceScale"].get<float>(), c.distance);
+struct StoredValueCase {
+    const char* name;
+    std::vector<std::string> set;
+    const char* error;  // the one error line, or nullptr when the values are usable
+    float steering, distance;
+};
+
+void PrintTo(const StoredValueCase& c, std::ostream* out) { *out << c.name; }
+
+const StoredValueCase kStoredValues[] = {
+    {"SteeringAboveItsRange", {"--set", "SteeringSensitivity=300"},
+     "error settings: SteeringSensitivity holds 300, outside 50 to 150; using 100", 1, 1},
+    {"CameraDistanceBelowItsRange", {"--set", "CameraDistance=-5"},
+     "error settings: CameraDistance holds -5, outside 75 to 150; using 100", 1, 1},
+    {"CameraDistanceAsText", {"--set-text", "CameraDistance=far"},
+     "error settings: CameraDistance holds the text \"far\", outside 75 to 150; using 100", 1, 1},
+    {"GasKeyOutOfTheKeys", {"--set", "KeyGas=99"}, "error settings: KeyGas holds 99, outside 0 to 23; using W", 1, 1},
+    {"BothAtTheirLimits", {"--set", "SteeringSensitivity=50", "--set", "CameraDistance=150"}, nullptr, 0.5f, 1.5f},
+};
+
+// Each case is a run of the game of its own, so ctest spreads them.
+class StoredValueHarnessTest : public SettingsHarnessTest, public ::testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValueHarnessTest, AStoredValueTheGameCannotUseFallsBackWithOneErrorLine) {
+    const StoredValueCase& c = GetParam();
+    std::vector<std::string> args = c.set;
+    args.insert(args.end(), {"--seconds", "1.5"});
+    const RunResult run = Run(Events(Tap(0.5, "/Canvas/StoryPanel/Start")), Level1(args));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    if (c.error) {
+        EXPECT_EQ(Count(run.log, c.error), 1) << run.log;
     }
+    EXPECT_EQ(Count(run.log, "error settings:"), c.error ? 1 : 0) << run.log;
+    const nlohmann::json dump = Dump();
+    EXPECT_FLOAT_EQ(DumpFields(dump, "/Cars/Car2", "CarController")["steeringSensitivity"].get<float>(), c.steering);
+    EXPECT_FLOAT_EQ(DumpFields(dump, "/Cameras/MCam", "CarCameraRig")["distanceScale"].get<float>(), c.distance);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoredValueHarnessTest, ::testing::ValuesIn(kStoredValues),
+                         [](const ::testing::TestParamInfo<StoredValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsHarnessTest, AWithdrawnConsentBringsTheConsentScreensBackAtTheNextStart) {
     struct Case {

@@ -41,17 +41,25 @@ struct Played {
 
 class DeterminismTest : public WorldHarnessTest, public ::testing::WithParamInterface<int> {
 protected:
-    Played Autoplay(const std::string& tag) const {
-        const std::string dump = Path(tag + ".json").string();
-        Played played{Run({"--seconds", "1200", "--autoplay", std::to_string(GetParam()), "--dump", dump}, tag), ""};
-        played.dump = testsupport::ReadAll(dump);
+    // Starts the level's autoplay on a store and data folder named after `tag`, so that two
+    // runs go side by side without meeting.
+    StartedRun StartAutoplay(const std::string& tag) const {
+        return Start({"--seconds", "1200", "--autoplay", std::to_string(GetParam()), "--dump", DumpPath(tag)}, tag, true,
+                     "data-" + tag);
+    }
+    Played Finished(const StartedRun& started, const std::string& tag) const {
+        Played played{Finish(started), ""};
+        played.dump = testsupport::ReadAll(DumpPath(tag));
         return played;
     }
+    std::string DumpPath(const std::string& tag) const { return Path(tag + ".json").string(); }
 };
 
 TEST_P(DeterminismTest, AnAutoplayedLevelEndsInTheSameStateAndLogTwice) {
-    const Played first = Autoplay("first");
-    const Played second = Autoplay("second");
+    const StartedRun startedFirst = StartAutoplay("first");
+    const StartedRun startedSecond = StartAutoplay("second");
+    const Played first = Finished(startedFirst, "first");
+    const Played second = Finished(startedSecond, "second");
     ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
     ASSERT_FALSE(first.dump.empty());
     EXPECT_EQ(Fingerprint(second.dump), Fingerprint(first.dump)) << FirstDifference(first.dump, second.dump);

@@ -71,11 +71,13 @@ TEST_P(LevelLossHarnessTest, EndsLevelOneWithTheGameOverPanel) {
 INSTANTIATE_TEST_SUITE_P(LevelOne, LevelLossHarnessTest, ::testing::ValuesIn(kLosses),
                          [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
-// Level 2 gives 200 s for the lifter; nobody touches it.
+// Level 2 gives 200 s for the lifter; nobody touches it. The test only waits for the clock, so
+// its frames are a twentieth of a second (a later --dt takes the place of Run's).
 TEST_F(LevelOutcomeHarnessTest, WaitingOutLevelTwoOpensTheTimeOverPanel) {
     const std::string script = Script("wait.json", R"([{"at": 0.5, "tap": "/Canvas/StoryPanel1/Start"}])");
-    const WorldRun run = Run({"--scene", "GamePlay", "--set", "CurrentLevel=2", "--input", script, "--seconds", "203",
-                              "--dump-at", "199=" + Path("before.json").string(), "--dump", Path("end.json").string()});
+    const WorldRun run = Run({"--dt", "0.05", "--scene", "GamePlay", "--set", "CurrentLevel=2", "--input", script,
+                              "--seconds", "203", "--dump-at", "199=" + Path("before.json").string(), "--dump",
+                              Path("end.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json before = ReadDump(Path("before.json").string());
     EXPECT_FALSE(before["flags"]["gameOver"].get<bool>());
