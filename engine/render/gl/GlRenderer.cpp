@@ -285,7 +285,7 @@ void GpuMesh::Upload(const Mesh& mesh) {
     version = mesh.version();
 }
 
-void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced) {
+void GpuMesh::Fill(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
     if (!vao) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -293,14 +293,16 @@ void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::
     }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    {
-        GlDriverClock::Scope driver;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
+    GlDriverClock::Scope driver;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced) {
+    Fill(vertices, indices);
     const GLsizei stride = Mesh::kVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -330,21 +332,7 @@ void GpuMesh::UploadPositions(const std::vector<float>& vertices, const std::vec
         positions.insert(positions.end(), vertices.begin() + static_cast<std::ptrdiff_t>(v),
                          vertices.begin() + static_cast<std::ptrdiff_t>(v + 3));
     }
-    if (!vao) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ebo);
-    }
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    {
-        GlDriverClock::Scope driver;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
+    Fill(positions, indices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     for (unsigned a = 1; a < kNormalMatrixAttribute + 3; ++a) glDisableVertexAttribArray(a);

@@ -69,6 +69,10 @@ struct GlRenderer::GpuMesh {
     void UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     void Release();
     std::size_t bytes = 0;  // of its buffers
+
+private:
+    // Makes the vertex array and its buffers if need be, binds them and fills both buffers.
+    void Fill(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 };
 using GpuMesh = GlRenderer::GpuMesh;
 
