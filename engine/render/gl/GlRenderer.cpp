@@ -192,6 +192,34 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &dynamicVao_);
+    glGenBuffers(1, &dynamicVbo_);
+    glGenBuffers(1, &instanceVbo_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    boundTextures_.fill(kNoTexture);
+}
+
+// Mesa's compile is costly and the map is 8 MB: the shadowed programs and the shadow map are
+// made by the first frame that draws shadows, so a quality without shadows never makes them.
+void GlRenderer::BuildShadowPrograms() {
+    if (programs_->depth.id) return;
+    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
+    programs_->litShadowed.FindLocations();
+    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+    CreateShadowMap();
+}
+
+void GlRenderer::CreateShadowMap() {
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // 16-bit depth: steps of 6 mm over the map's 400 m, far finer than the shadow bias, and half
@@ -211,31 +239,7 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-    glGenVertexArrays(1, &emptyVao_);
-    glGenVertexArrays(1, &dynamicVao_);
-    glGenBuffers(1, &dynamicVbo_);
-    glGenBuffers(1, &instanceVbo_);
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
-    boundTextures_.fill(kNoTexture);
-}
-
-// Mesa's compile is costly: the shadowed programs are built by the first frame that draws a
-// shadow map, so a quality without shadows never builds them.
-void GlRenderer::BuildShadowPrograms() {
-    if (programs_->depth.id) return;
-    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
-    programs_->litShadowed.FindLocations();
-    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+    boundTextures_.fill(kNoTexture);  // the texture unit now holds the map
 }
 
 GlRenderer::~GlRenderer() {

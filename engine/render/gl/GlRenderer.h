@@ -86,6 +86,7 @@ private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
     void BuildShadowPrograms();
+    void CreateShadowMap();
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
     void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
