@@ -231,6 +231,34 @@ class Part:
         mesh.color_attributes.active_color = col
 
 
+def heavy_tyre(half_width, radius, segments, color):
+    """A truck or bus tyre about the x axis: square shoulders rounded 5 cm in, the rim at 60 %
+    of the radius; v runs across the tread."""
+    hw, rim = half_width, radius * 0.6
+    p = Part()
+    p.lathe([(-hw, rim), (-hw, radius - 0.06), (-hw + 0.05, radius), (hw - 0.05, radius), (hw, radius - 0.06),
+             (hw, rim), (-hw, rim)], segments, lambda i: color, uv_v=lambda x: (x + hw) / (2 * hw))
+    return p
+
+
+def heavy_hub(side, half_width, radius, segments, chrome, steel, dark, dish=(0.4, 0.3), bolt_circle=0.6):
+    """A truck or bus hub on the outer face of its tyre: a chrome dish (its inner step and centre
+    at `dish` of the rim's radius) with a steel band and eight dark wheel nuts on `bolt_circle`
+    of the rim; `side` < 0 mirrors it to the left."""
+    rim = radius * 0.6
+    x = half_width - 0.04
+    p = Part()
+    p.lathe([(x - 0.05, rim), (x, rim), (x, rim * dish[0]), (x + 0.05, rim * dish[1]), (x + 0.05, 0.0)], segments,
+            lambda i: chrome if i != 1 else steel)
+    for k in range(8):
+        a = 2 * math.pi * k / 8
+        p.box((x + 0.01, rim * bolt_circle * math.cos(a), rim * bolt_circle * math.sin(a)), (0.03, 0.05, 0.05), dark)
+    if side < 0:
+        p.transform(Matrix.Scale(-1, 4, (1, 0, 0)))
+        bmesh.ops.reverse_faces(p.bm, faces=list(p.bm.faces))
+    return p
+
+
 class Model:
     """The parts of one model file, by node name, and their materials."""
 

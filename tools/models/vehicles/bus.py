@@ -5,7 +5,6 @@ lamps, doors, sign, mirrors, roof units), Wheel0..Wheel3 (empties at the wheel c
 left, front right, rear left, rear right, each with TyreN and HubN in wheel space), Shadow.
 """
 
-import math
 import pathlib
 import sys
 
@@ -68,26 +67,11 @@ def detail():
 
 
 def tyre():
-    hw, rim = TREAD / 2, R * 0.6
-    p = lp.Part()
-    p.lathe([(-hw, rim), (-hw, R - 0.06), (-hw + 0.05, R), (hw - 0.05, R), (hw, R - 0.06), (hw, rim), (-hw, rim)],
-            SEGMENTS, lambda i: TYRE, uv_v=lambda x: (x + hw) / (2 * hw))
-    return p
+    return lp.heavy_tyre(TREAD / 2, R, SEGMENTS, TYRE)
 
 
 def hub(side):
-    hw, rim = TREAD / 2, R * 0.6
-    x = hw - 0.04
-    p = lp.Part()
-    p.lathe([(x - 0.05, rim), (x, rim), (x, rim * 0.4), (x + 0.05, rim * 0.3), (x + 0.05, 0.0)], SEGMENTS,
-            lambda i: CHROME if i != 1 else STEEL)
-    for k in range(8):
-        a = 2 * math.pi * k / 8
-        p.box((x + 0.01, rim * 0.6 * math.cos(a), rim * 0.6 * math.sin(a)), (0.03, 0.05, 0.05), DARK)
-    if side < 0:
-        p.transform(lp.Matrix.Scale(-1, 4, (1, 0, 0)))
-        lp.bmesh.ops.reverse_faces(p.bm, faces=list(p.bm.faces))
-    return p
+    return lp.heavy_hub(side, TREAD / 2, R, SEGMENTS, CHROME, STEEL, DARK)
 
 
 def build():

@@ -8,7 +8,6 @@ TyreXX and HubXX in wheel space), Shadow. The lifter's parts sit each around its
 LifterColumn, Platform, Rail.
 """
 
-import math
 import pathlib
 import sys
 
@@ -93,26 +92,11 @@ def post():
 
 
 def tyre():
-    hw, r, rim = WHEEL_W / 2, WHEEL_R, WHEEL_R * 0.6
-    p = lp.Part()
-    p.lathe([(-hw, rim), (-hw, r - 0.06), (-hw + 0.05, r), (hw - 0.05, r), (hw, r - 0.06), (hw, rim), (-hw, rim)],
-            SEGMENTS, lambda i: TYRE, uv_v=lambda x: (x + hw) / (2 * hw))
-    return p
+    return lp.heavy_tyre(WHEEL_W / 2, WHEEL_R, SEGMENTS, TYRE)
 
 
 def hub(side):
-    hw, rim = WHEEL_W / 2, WHEEL_R * 0.6
-    x = hw - 0.04
-    p = lp.Part()
-    p.lathe([(x - 0.05, rim), (x, rim), (x, rim * 0.45), (x + 0.05, rim * 0.35), (x + 0.05, 0.0)], SEGMENTS,
-            lambda i: CHROME if i != 1 else STEEL)
-    for k in range(8):
-        a = 2 * math.pi * k / 8
-        p.box((x + 0.01, rim * 0.62 * math.cos(a), rim * 0.62 * math.sin(a)), (0.03, 0.05, 0.05), DARK)
-    if side < 0:
-        p.transform(lp.Matrix.Scale(-1, 4, (1, 0, 0)))
-        lp.bmesh.ops.reverse_faces(p.bm, faces=list(p.bm.faces))
-    return p
+    return lp.heavy_hub(side, WHEEL_W / 2, WHEEL_R, SEGMENTS, CHROME, STEEL, DARK, dish=(0.45, 0.35), bolt_circle=0.62)
 
 
 def lifter_column():
