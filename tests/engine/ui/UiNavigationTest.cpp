@@ -62,7 +62,27 @@ Json Menu() {
     return Json::array({CanvasRoot("Canvas", 0, Json::array({menu, dialog}))});
 }
 
-class UiNavigationTest : public UiTest {
+// Frames and key taps for the suites below; the input state is cleared after each case.
+class NavigationFixture : public UiTest {
+public:
+    ~NavigationFixture() override { Input::Reset(); }
+
+    void Frame() {
+        engine.Frame(1.0 / 60);
+        Input::BeginFrame();
+    }
+    // A key (or controller button) pressed for one frame and let go the next.
+    void Tap(const std::string& key) {
+        Input::SetKey(key, true);
+        Frame();
+        Input::SetKey(key, false);
+        Frame();
+    }
+
+    UiNavigation* navigation = nullptr;
+};
+
+class UiNavigationTest : public NavigationFixture {
 public:
     UiNavigationTest() {
         LoadObjects(Menu());
@@ -76,27 +96,12 @@ public:
         ButtonAt("/Canvas/Dialog/No").onClick.AddListener([this] { At("/Canvas/Dialog").SetActive(false); });
         Frame();
     }
-    ~UiNavigationTest() override { Input::Reset(); }
-
-    void Frame() {
-        engine.Frame(1.0 / 60);
-        Input::BeginFrame();
-    }
-    // A key (or controller button) pressed for one frame and let go the next.
-    void Tap(const std::string& key) {
-        Input::SetKey(key, true);
-        Frame();
-        Input::SetKey(key, false);
-        Frame();
-    }
     engine::Button& ButtonAt(const std::string& path) { return *At(path).GetComponent<engine::Button>(); }
     std::string Focused() const {
         const Selectable* focus = navigation->focused();
         return focus ? focus->gameObject().Path() : "";
     }
     std::vector<std::string>& Calls(const std::string& path) { return At(path).GetComponent<PointerProbe>()->calls; }
-
-    UiNavigation* navigation = nullptr;
 };
 
 TEST_F(UiNavigationTest, FocusStartsOnTheMainActionAndMovesByKeysAndController) {
@@ -250,7 +255,7 @@ namespace engine::uitest {
 namespace {
 
 // A 600 wide scroll view over a row of six 300 apart: two show at first.
-class UiNavigationScrollTest : public UiTest {
+class UiNavigationScrollTest : public NavigationFixture {
 public:
     UiNavigationScrollTest() {
         Json items = Json::array();
@@ -269,18 +274,6 @@ public:
         navigation = engine.GetSystem<UiNavigation>();
         Frame();
     }
-    ~UiNavigationScrollTest() override { Input::Reset(); }
-    void Frame() {
-        engine.Frame(1.0 / 60);
-        Input::BeginFrame();
-    }
-    void Tap(const std::string& key) {
-        Input::SetKey(key, true);
-        Frame();
-        Input::SetKey(key, false);
-        Frame();
-    }
-    UiNavigation* navigation = nullptr;
 };
 
 TEST_F(UiNavigationScrollTest, FocusScrollsTheViewToWhatItReachesOnceShown) {
@@ -315,10 +308,7 @@ TEST_F(UiNavigationScrollTest, HiddenFocusLeavesTheViewWhereTheScreenPutIt) {
     EXPECT_LT(scroll.horizontalNormalizedPosition(), 0.1f);
 }
 
-class UiNavigationTextTest : public UiTest {
-protected:
-    ~UiNavigationTextTest() override { Input::Reset(); }
-};
+class UiNavigationTextTest : public NavigationFixture {};
 
 TEST_F(UiNavigationTextTest, APanelWithOneControlScrollsItsTextByTheKeys) {
     Json text = Element("Content", Centered(0, 0, 500, 1200));
@@ -335,20 +325,12 @@ TEST_F(UiNavigationTextTest, APanelWithOneControlScrollsItsTextByTheKeys) {
         {"UiTest", {{"/Canvas/Privacy", {"/Canvas/Privacy/Close"}, {}, "/Canvas/Privacy/Close"}}}}));
     auto& scroll = *At("/Canvas/Privacy/View").GetComponent<ScrollRect>();
     scroll.SetVerticalNormalizedPosition(1);  // the top of the text
-    auto tap = [&](const char* key) {
-        Input::SetKey(key, true);
-        engine.Frame(1.0 / 60);
-        Input::BeginFrame();
-        Input::SetKey(key, false);
-        engine.Frame(1.0 / 60);
-        Input::BeginFrame();
-    };
-    tap("Down");  // shows the focus on Close
+    Tap("Down");  // shows the focus on Close
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
-    tap("Down");
-    tap("Down");
+    Tap("Down");
+    Tap("Down");
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.8f, 1e-4);
-    tap("Up");
+    Tap("Up");
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.9f, 1e-4);
     EXPECT_EQ(&engine.GetSystem<UiNavigation>()->focused()->gameObject(), &At("/Canvas/Privacy/Close"));
 }
