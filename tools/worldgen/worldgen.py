@@ -406,6 +406,7 @@ def box_collider(name, position, size, euler=None, tag=None, trigger=False, acti
 TRUCK_GROUND = 0.6        # the prop truck's origin stands this far above the ground
 DECK = 1.5                # lower deck above the ground
 UPPER_DECK = 3.3          # upper deck above the ground
+CAB_SPAN = (3.6, 6.5)     # the truck's cab along its length, behind the deck
 LIFT_REST = [-3.7, -0.55, 0.0]
 LIFT_UP = [-3.7, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
 LIFT_END = [0.0, UPPER_DECK - TRUCK_GROUND + 0.05, 0.0]
@@ -912,10 +913,11 @@ def truck_pieces(level, pose):
         pieces.append(obj("Ramp", [comp("MeshFilter", mesh="Box"),
                                    comp("MeshRenderer", materials=[material(YELLOW)]), comp("BoxCollider")],
                           position=centre, euler=[-rise, pose[3], 0], scale=[3.4, 0.4, slope + 0.4]))
-    cab_from = 3.6 if level in (1, 3, 6, 7) else -1.0
-    cab_len = 6.5 - cab_from
-    pieces.append(box_collider("TruckCab", local_to_world([pose[0], g, pose[2], pose[3]], [0, 1.8, cab_from + cab_len / 2]),
-                               [2.6, 3.6, cab_len], euler=[0, pose[3], 0]))
+    # The cab alone, as the truck model draws it (from its back wall to the bumper, up to the roof
+    # fairing), in every level: a car over the open deck behind it meets nothing until the cab.
+    cab_from, cab_to = CAB_SPAN
+    pieces.append(box_collider("TruckCab", local_to_world([pose[0], g, pose[2], pose[3]], [0, 1.8, (cab_from + cab_to) / 2]),
+                               [2.6, 3.6, cab_to - cab_from], euler=[0, pose[3], 0]))
     if level in (8, 10):
         pieces.append(shape("Dock", "Box", [0.5, 0.48, 0.45], position=local_to_world([pose[0], g - 1.5, pose[2], pose[3]], [0, 0, 1.5]),
                             scale=[4, 3, 11], euler=[0, pose[3], 0], collider=True, static=True))

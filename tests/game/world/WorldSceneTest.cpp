@@ -92,6 +92,56 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, WorldLevelTest, ::testing::ValuesIn(LevelCas
                              return "Level" + std::to_string(info.param.level);
                          });
 
+// The prop truck as its model draws it, in the truck's own space: ground 0.6 m below its
+// origin, the open deck from 3.2 m behind the origin to 3.4 m ahead and 1.5 m up, the cab's
+// back from 3.55 m ahead.
+constexpr float kTruckGround = 0.6f;
+constexpr float kDeckTop = 1.5f;
+constexpr float kDeckRear = -3.2f;
+constexpr float kDeckFront = 3.4f;
+constexpr float kCabBack = 3.55f;
+
+std::vector<int> TruckLevels() {
+    std::vector<int> levels;
+    for (const LevelEntry& entry : LevelTable()) {
+        if (entry.truck && !entry.lifter) levels.push_back(entry.level);
+    }
+    return levels;
+}
+
+class WorldTruckTest : public WorldFixture, public ::testing::WithParamInterface<int> {};
+
+// A car-sized ball rolled along the truck just above its deck, from over the deck's rear end
+// towards the cab, crosses the whole open deck and is stopped by the cab where the cab is drawn.
+TEST_P(WorldTruckTest, TheCabStopsACarOverTheDeckOnlyWhereTheCabIsDrawn) {
+    const int level = GetParam();
+    Stage(level);
+    ASSERT_EQ(Errors(), "");
+    const LevelPose& truck = *LevelTable()[static_cast<std::size_t>(level - 1)].truck;
+    const engine::Quat turn = engine::QuatFromEuler({0, truck.yaw, 0});
+    const auto local = [&](float z) {
+        return truck.position + turn * Vec3{0, kDeckTop + 0.8f - kTruckGround, z};
+    };
+    constexpr float kCarHalfHeight = 0.65f;
+    const float from = kDeckRear + 0.2f;
+
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
+    physics.Flush();
+    engine::PhysicsWorld::RayHit hit;
+    const engine::Rigidbody* player = Play().mainPlayer->GetComponent<engine::Rigidbody>();
+    ASSERT_TRUE(physics.SphereCast(local(from), local(kCabBack + 3.0f), kCarHalfHeight, player, &hit))
+        << "nothing stops a car at the cab";
+    ASSERT_TRUE(hit.gameObject);
+    EXPECT_EQ(hit.gameObject->name(), "TruckCab");
+    EXPECT_GE(from + hit.distance + kCarHalfHeight, kDeckFront) << "stopped over the open deck";
+    EXPECT_LE(from + hit.distance + kCarHalfHeight, kCabBack + 0.1f) << "went into the cab";
+}
+
+INSTANTIATE_TEST_SUITE_P(TruckLevels, WorldTruckTest, ::testing::ValuesIn(TruckLevels()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
 TEST_F(WorldSceneTest, TheLifterCarriesItsCarIntoTheLifterPointAndWinsTheLevel) {
     engine::Prefs::SetInt("LevelLock", 2);
     Stage(2);
