@@ -14,9 +14,10 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from generated import check_parser, publish  # noqa: E402
 from scenekit import WHITE, caption, entrance, icon, image, look, rect, sprite, stretch, text, tint, title  # noqa: E402
+import reward_wheel_looks as looks  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-SCENES = ROOT / "assets" / "scenes"
+ASSETS = ROOT / "assets"
 TOOL = "tools/gen_reward_scene.py"
 
 DARK = [0.07, 0.05, 0.16, 1]
@@ -114,26 +115,25 @@ def pivot(name, euler_z, children, position=(0, 0, 0)):
     return obj(name, [], children, position=list(position), euler=[0, 0, euler_z])
 
 
-def shade(colour, factor):
-    return [min(1.0, c * factor) for c in colour[:3]]
-
-
 def wedge(colour, radius, step_degrees, z=-0.05):
-    """A sector drawn as three boxes that widen towards the rim."""
-    half = math.radians(step_degrees) / 2
-    tiers = []
-    inner = radius * 0.2
-    for i, (r0, r1) in enumerate([(inner, radius * 0.5), (radius * 0.5, radius * 0.78), (radius * 0.78, radius)]):
-        mid = (r0 + r1) / 2
-        width = 2 * mid * math.tan(half) * 0.96
-        tiers.append(mesh("Tier%d" % i, "Box", shade(colour, 1.0 - 0.08 * (i % 2)), (0, mid, z),
-                          (width, r1 - r0, 0.06)))
-    return tiers
+    """A pie-wedge sector in three bands from the hub out to the rim."""
+    count = round(360 / step_degrees)
+    return [mesh("Tier%d" % i, looks.sector_mesh(count, i), colour[:3], (0, 0, z), (radius, radius, 1))
+            for i in range(len(looks.BANDS))]
 
 
 def stand(radius, rim_colour):
-    """The disc behind a wheel, seen face on."""
-    return mesh("Rim", "Cylinder", rim_colour, (0, 0, 0.12), (radius * 2.12, 0.05, radius * 2.12), (90, 0, 0))
+    """The plate behind a wheel with its rim band, seen face on."""
+    return mesh("Rim", looks.rim_mesh(), rim_colour, (0, 0, 0.12), (radius, radius, 1))
+
+
+def hub(radius, colour):
+    return mesh("Hub", looks.hub_mesh(), colour[:3], (0, 0, -0.12), (radius, radius, 1))
+
+
+def pegs(count, radius):
+    """The pegs on the turning wheel's edge, one between each two sectors."""
+    return mesh("Pegs", looks.pegs_mesh(count), [0.92, 0.92, 0.95], (0, 0, -0.15), (radius, radius, 1))
 
 
 # ---- the fortune wheel -----------------------------------------------------------------
@@ -153,11 +153,11 @@ def fortune_wheel():
         else:
             colour = [0.85, 0.25, 0.55] if i % 2 else [0.25, 0.75, 0.55]
         sectors.append(pivot("Sector%d" % i, i * 30, wedge(colour, radius, 30)))
-    sectors.append(mesh("Hub", "Cylinder", GOLD, (0, 0, -0.12), (0.9, 0.06, 0.9), (90, 0, 0)))
+    sectors += [hub(0.45, GOLD), pegs(len(FORTUNE_PRIZES), radius)]
     return obj("FortuneWheel", [], [
         stand(radius, [0.95, 0.75, 0.25]),
         obj("Circle", [ticker(12)], sectors),
-        mesh("Pointer", "Box", RED, (0, radius + 0.15, -0.3), (0.42, 0.42, 0.1), (0, 0, 45)),
+        mesh("Pointer", looks.pointer_mesh(), RED[:3], (0, radius + 0.15, -0.3), (1.1, 1.1, 1)),
     ], position=[FORTUNE_X, WHEEL_Y, 0])
 
 
@@ -171,7 +171,7 @@ def prize_disc(name, tags, radius, hit_radius, position=(0, 0, 0)):
         sectors.append(pivot("Sector%d" % k, k * step, wedge(TAG_COLOURS[tag], radius, step) + [
             obj("Hit", [{"type": "BoxCollider2D", "fields": {"size": [round(hit_width, 3), 0.8]}}],
                 tag=tag, position=[0, hit_radius, 0])]))
-    sectors.append(mesh("Hub", "Cylinder", [0.95, 0.95, 1.0], (0, 0, -0.12), (0.7, 0.06, 0.7), (90, 0, 0)))
+    sectors += [hub(0.35, [0.95, 0.95, 1.0]), pegs(len(tags), radius)]
     return obj(name, [ticker(len(tags))], sectors, position=list(position))
 
 
@@ -188,7 +188,7 @@ def chime():
 def pointer(name, radius, hit_radius, landing, position=(0, 0, 0)):
     return obj(name, [{"type": "CircleCollider2D", "fields": {"radius": 0.15, "offset": [0, hit_radius - radius - 0.2]}},
                       landing],
-               [mesh("Arrow", "Box", RED, (0, 0, -0.3), (0.38, 0.38, 0.1), (0, 0, 45))],
+               [mesh("Arrow", looks.pointer_mesh(), RED[:3], (0, 0, -0.3), (0.95, 0.95, 1))],
                position=[position[0], position[1] + radius + 0.2, 0])
 
 
@@ -473,7 +473,9 @@ def fortune_wheel_with_manager():
 
 def main():
     args = check_parser(__doc__).parse_args()
-    return publish(TOOL, SCENES, {"RewardWheel.json": (json.dumps(scene(), indent=1) + "\n").encode()}, args.check)
+    files = {"scenes/RewardWheel.json": (json.dumps(scene(), indent=1) + "\n").encode()}
+    files.update(looks.files([len(FORTUNE_PRIZES), 8, 6]))
+    return publish(TOOL, ASSETS, files, args.check)
 
 
 if __name__ == "__main__":
