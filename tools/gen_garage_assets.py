@@ -488,7 +488,9 @@ def garage_scene():
             label("A new car is open.", 28, (600, 40), name="Message", at=(0, 10)),
             button("Ok", "OK", (180, 70), (0, -90), [{"target": "/Canvas/Congrats", "component": "PanelSwitch",
                                                       "method": "Close"}], font=30)], active=False),
-        ui("AdIcon", [rect((90, 90), (-50, -60), (1, 1)), image([0.35, 0.35, 0.4, 1], raycast=False),
+        # The slot the ads service draws its icon ad into: it draws nothing itself, so a player
+        # who has removed the ads sees the showroom there, and one who has not sees the card alone.
+        ui("AdIcon", [rect((90, 90), (-50, -60), (1, 1)),
                       {"type": "VarloIconAd", "fields": {"sceneIndex": GARAGE_PLACEMENT}}]),
         ui("Loading", [stretch(), image([0.03, 0.04, 0.07, 1]), entrance("screen"),
                        {"type": "LoadingAd", "fields": {"sceneIndex": LOADING_PLACEMENT, "BigBannerPostion": "TopLeft"}}], [
