@@ -106,15 +106,18 @@ def road(y=60):
     return obj("Road", [strip, image(ROAD, raycast=False)], lanes)
 
 
-def car(name, at, body_color, anchor=(0.5, 0.5)):
-    """A small car drawn from blocks: body, cabin with a window, two wheels."""
-    dark = [0.05, 0.05, 0.07, 1]
-    glass = [0.55, 0.75, 0.9, 1]
-    return obj(name, [rect((220, 56), at, anchor), image(body_color, raycast=False)], [
-        obj("Cabin", [rect((120, 44), (-6, 48)), image(body_color, raycast=False)], [
-            obj("Window", [rect((96, 28), (0, 2)), image(glass, raycast=False)])]),
-        obj("WheelBack", [rect((46, 46), (-66, -30)), image(dark, raycast=False)]),
-        obj("WheelFront", [rect((46, 46), (66, -30)), image(dark, raycast=False)]),
+MENU_CAR = "ui/menu/MenuCar.png"   # the garage's first car from the side, by tools/ui/render_menu_car.py
+MENU_CAR_SIZE = (280, 100)          # units: the picture's 560 x 200 pixels at half size
+
+
+def car(name, at, anchor=(0.5, 0.5)):
+    """The car on the road: the picture of the game's own car model. Its parts keep an empty
+    rectangle each over where the picture shows them: cabin, window and the two wheels."""
+    return obj(name, [rect(MENU_CAR_SIZE, at, anchor),
+                      image(WHITE, raycast=False, sprite=MENU_CAR, preserveAspect=True)], [
+        obj("Cabin", [rect((135, 43), (-22, 24))], [obj("Window", [rect((121, 32), (2, -5))])]),
+        obj("WheelBack", [rect((38, 38), (-78, -30))]),
+        obj("WheelFront", [rect((38, 38), (78, -30))]),
     ])
 
 
@@ -217,7 +220,7 @@ def main_menu():
     ui = canvas([
         obj("Background", [stretch(), image(DARK, raycast=False)]),
         road(),
-        car("Car", (-480, 60), [0.85, 0.2, 0.18, 1], anchor=(0.5, 0)),
+        car("Car", (-470, 64), anchor=(0.5, 0)),
         obj("Title", [rect((900, 130), (0, 255)), title("Zelvora", 96, color=GOLD)]),
         obj("Subtitle", [rect((600, 40), (0, 180)), caption("CAR PARKING", 28, color=SUBTLE)]),
         obj("MAINMNNU", [stretch()], buttons),

@@ -60,6 +60,8 @@ const GeneratorCase kCases[] = {
     {"Model", "tools/models/make_models.py", "assets/models/world/TrafficCone.glb", Spoil::FlipByte,
      "assets/models/world/Crate.glb", "world/traffic_cone world/crate"},
     {"UiSprite", "tools/ui/make_ui_art.py", "assets/ui/icons/Pause.png", Spoil::FlipByte, "assets/ui/Panel.png"},
+    {"MenuCar", "tools/ui/render_menu_car.py", "assets/ui/menu/MenuCar.png", Spoil::FlipByte,
+     "assets/ui/menu/GENERATED.md"},
     {"WorldMesh", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/Terrain.json", Spoil::FlipByte,
      "assets/scenes/GamePlay.json"},
     {"WorldLook", "tools/worldgen/worldgen.py", "assets/prefabs/world/meshes/TerrainLook.glb", Spoil::FlipByte,
