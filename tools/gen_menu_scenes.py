@@ -77,14 +77,15 @@ GREEN = [0.18, 0.62, 0.33, 1]
 
 
 def icon_placeholders(parent_path, positions, size=84, scene_index=0, anchor=(0.5, 0.5)):
-    """Ad icon placeholders at `positions`: tiles whose screen rectangle the ad layer fills with
-    an icon ad."""
+    """Ad icon placeholders at `positions`: rectangles the ad layer fills with an icon ad. They
+    draw nothing themselves (the ad's card carries its own "AD" mark), so with the ads removed the
+    screen shows no empty tiles, and with them shown no frame stands round the cards."""
     icons = []
     for i, at in enumerate(positions):
         icons.append(obj(f"AdIcon{i + 1}", [
-            rect((size, size), at, anchor), image(AD_TILE, raycast=False),
+            rect((size, size), at, anchor),
             {"type": "VarloIconAd", "fields": {"sceneIndex": scene_index}},
-        ], [obj("Label", [rect((size, 30), (0, 0)), text("AD", 20, color=SUBTLE)])]))
+        ], [obj("Label", [rect((size, 30), (0, 0))])]))
     paths = [f"{parent_path}/AdIcon{i + 1}" for i in range(len(positions))]
     return icons, paths
 

@@ -189,8 +189,9 @@ def hud(world):
                                                               ORANGE, font=28, glyph="Next"),
                                                        home((130, -120))], panels["GameCompletePanel"],
               [result("GameCompletePanel", 40)], sound=[jingle("Win.wav", False)]),
-        obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), image([0.35, 0.35, 0.4, 0.8], raycast=False),
-                       comp("VarloIconAd", sceneIndex=ads["icon"])], active=False),
+        # The icon ad's slot: the ad layer draws the card, the slot itself nothing.
+        obj("AdIcon", [rect((110, 110), (80, -40), (0, 0.5)), comp("VarloIconAd", sceneIndex=ads["icon"])],
+            active=False),
         parking_sensor(),
         guidance.hints_panel(rect, image, text),
         settings_panel.instance(),
