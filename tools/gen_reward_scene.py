@@ -282,17 +282,18 @@ def treasure_game():
         at = (GAME_X * 72 + 20 + (col - 1) * 140, 110 - row * 120)
         base = "/MiniGames/%s/UI/Slots/Slot%d" % (game, i)
         paths.append(base)
+        # A chest on a tile: shut until opened, then full of coins or empty.
         slots.append(obj("Slot%d" % i, [
-            rect((130, 100), at), image([0.55, 0.35, 0.15, 1]),
-            {"type": "Button", "fields": {"onClick": [binding(base, "TreasureSlot", "Open")]}},
+            rect((130, 100), at), sprite("Button", [0.36, 0.3, 0.6, 1]),
+            {"type": "Button", "fields": {"onClick": [binding(base, "TreasureSlot", "Open")]}}, look(),
             {"type": "TreasureSlot", "fields": {"closedView": base + "/Closed", "rewardView": base + "/Reward",
                                                 "emptyView": base + "/Empty"}},
         ], [
-            obj("Closed", [rect((130, 100)), text("?", 48, GOLD)]),
-            obj("Reward", [rect((130, 100)), image([1.0, 0.78, 0.15, 1], False)],
-                [label("Label", "COINS!", 26, (0, 0), (130, 100), [0.3, 0.15, 0.0, 1])], active=False),
-            obj("Empty", [rect((130, 100)), image([0.3, 0.3, 0.36, 1], False)],
-                [label("Label", "empty", 24, (0, 0), (130, 100), [0.8, 0.8, 0.85, 1])], active=False),
+            obj("Closed", [rect((92, 92), (0, 2)), icon("Chest")]),
+            obj("Reward", [rect((92, 92), (0, 8)), icon("ChestCoins")],
+                [label("Label", "COINS!", 20, (0, -44), (130, 26), GOLD)], active=False),
+            obj("Empty", [rect((92, 92), (0, 8)), icon("ChestEmpty")],
+                [label("Label", "empty", 18, (0, -44), (130, 26), [0.8, 0.8, 0.9, 1])], active=False),
         ]))
     hunt = {"type": "TreasureHunt", "fields": {"slots": paths, "rewardCount": 3,
                                                "turnController": "/MiniGames/%s" % game}}

@@ -2,8 +2,9 @@
 """Draws Zelvora's interface sprites and icons (assets/ui/) as SVG and renders them with
 rsvg-convert: the nine-slice button, panel, pill and card, the round icon button, the pedal, and
 the white icons (pause, camera, reset, back, settings, share, rate, more games, pedals, steering
-arrows, close, home, play, replay, next, garage, lock, star, wheel) and the coloured currency
-icons (coin, diamond, gem). The palette and the borders live in skin.py beside this script.
+arrows, close, home, play, replay, next, garage, lock, star, wheel), the coloured currency icons
+(coin, diamond, gem) and the treasure chests (shut, full, empty). The palette and the borders live
+in skin.py beside this script.
 
     python3 tools/ui/make_ui_art.py            # rewrite every sprite
     python3 tools/ui/make_ui_art.py --check    # exit 1 when a sprite differs
@@ -165,7 +166,31 @@ ICON_ART = {
             '<path d="M64 30 L90 46 L90 82 L64 98 L38 82 L38 46 Z" fill="#ff5dbb"/>'
             '<path d="M38 46 L64 30 L64 62 Z" fill="#ffb3e2"/>'),
 }
-COLOURED = {"Coin", "Diamond", "Gem"}
+
+# The treasure hunt's chests: shut, open on a heap of coins, open and empty.
+WOOD, WOOD_DARK, WOOD_LIGHT = "#9a5424", "#6e3814", "#b8692e"
+BRASS, BRASS_DARK = "#f0b73a", "#b9801a"
+CHEST_BODY = (f'<rect x="14" y="60" width="100" height="50" rx="8" fill="{WOOD}"/>'
+              f'<path d="M18 78 H110 M18 94 H110" stroke="{WOOD_DARK}" stroke-width="3"/>'
+              f'<rect x="28" y="60" width="12" height="50" fill="{BRASS}"/><rect x="88" y="60" width="12" height="50" fill="{BRASS}"/>'
+              f'<rect x="12" y="58" width="104" height="9" rx="3" fill="{BRASS_DARK}"/>')
+CHEST_LOCK = (f'<rect x="53" y="56" width="22" height="26" rx="5" fill="{BRASS}" stroke="{BRASS_DARK}" stroke-width="3"/>'
+              f'<circle cx="64" cy="66" r="4" fill="#3a1e0b"/><rect x="62" y="67" width="4" height="8" fill="#3a1e0b"/>')
+OPEN_LID = (f'<path d="M20 52 L28 14 Q64 4 100 14 L108 52 Z" fill="{WOOD_LIGHT}"/>'
+            f'<path d="M28 46 L34 20 Q64 12 94 20 L100 46 Z" fill="{WOOD_DARK}"/>'
+            f'<path d="M20 52 L28 14 M108 52 L100 14" stroke="{BRASS_DARK}" stroke-width="5"/>')
+INSIDE = '<path d="M16 60 Q64 44 112 60 Z" fill="#2a1406"/>'
+COINS = "".join(f'<circle cx="{x}" cy="{y + 2}" r="11" fill="#c98a12"/><circle cx="{x}" cy="{y}" r="11" fill="#ffc928"/>'
+                f'<circle cx="{x}" cy="{y}" r="6" fill="none" stroke="#e59d0f" stroke-width="2.5"/>'
+                for x, y in ((34, 56), (94, 56), (48, 48), (80, 48), (64, 42), (58, 55), (72, 55)))
+SPARKLE = '<path d="M98 24 L101 32 L109 35 L101 38 L98 46 L95 38 L87 35 L95 32 Z" fill="#fff6c8"/>'
+ICON_ART.update({
+    "Chest": (f'<path d="M14 62 V44 Q14 22 64 22 Q114 22 114 44 V62 Z" fill="{WOOD_LIGHT}"/>'
+              f'<path d="M28 62 V27 H40 V62 Z M88 62 V27 H100 V62 Z" fill="{BRASS}"/>' + CHEST_BODY + CHEST_LOCK),
+    "ChestCoins": OPEN_LID + INSIDE + COINS + CHEST_BODY + SPARKLE,
+    "ChestEmpty": OPEN_LID + INSIDE + CHEST_BODY,
+})
+COLOURED = {"Coin", "Diamond", "Gem", "Chest", "ChestCoins", "ChestEmpty"}
 
 
 def icon(name):

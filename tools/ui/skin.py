@@ -52,7 +52,7 @@ SPRITES = {
 
 ICONS = ("Pause", "Camera", "Reset", "Back", "Settings", "Share", "Rate", "MoreGames", "Gas", "Brake", "Left",
          "Right", "Coin", "Diamond", "Gem", "Close", "Home", "Play", "Replay", "Next", "Garage", "Lock", "Star",
-         "Wheel")
+         "Wheel", "Chest", "ChestCoins", "ChestEmpty")
 ICON_SIZE = 128
 
 
