@@ -52,17 +52,15 @@ class FlatMesh:
         for k in range(segments):
             self.triangle(centre, edge[k], edge[(k + 1) % segments])
 
-    def ring(self, r0, r1, grey0, grey1, segments=64, z=0.0, start=0.0, sweep=2 * math.pi):
+    def ring(self, r0, r1, grey0, grey1, segments=64, z=0.0):
         """The band between radii r0 and r1, shaded from grey0 inside to grey1 outside."""
-        whole = sweep >= 2 * math.pi - 1e-9
-        count = segments if whole else segments + 1
         inner, outer = [], []
-        for k in range(count):
-            a = start + sweep * k / segments
+        for k in range(segments):
+            a = 2 * math.pi * k / segments
             inner.append(self.vertex(r0 * math.sin(a), r0 * math.cos(a), grey0, z))
             outer.append(self.vertex(r1 * math.sin(a), r1 * math.cos(a), grey1, z))
         for k in range(segments):
-            n = (k + 1) % count
+            n = (k + 1) % segments
             self.quad(inner[k], outer[k], outer[n], inner[n])
 
     def document(self):
