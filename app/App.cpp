@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneDocuments.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
@@ -263,6 +264,7 @@ private:
         if (push_) sdk::Push::Queue(*push_);
         if (preload) preload->Finish();
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
+        engine::SceneDocuments::Clear();  // what the read-ahead parsed and the load did not take
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
         if (!options_.autoplayLevels.empty()) {
             autoplay_ = std::make_unique<Autoplay>(options_.autoplayLevels);
