@@ -128,9 +128,15 @@ private:
         if (!document) document = SceneDocuments::Parse(*text, error);
         if (!document) return;  // left to the scene load, which reports it
         Walk(*document, named);
-        if (!parse_) return;
+        if (!parse_ || !IsSceneOrPrefab(*document)) return;
         std::lock_guard lock(mutex_);
         parsed_[path] = std::move(*document);
+    }
+
+    // What the scene loader reads: a scene's "objects" or a prefab's "object". Other files
+    // (materials, routes) are read by their own loaders and are not kept.
+    static bool IsSceneOrPrefab(const Json& document) {
+        return document.is_object() && (document.contains("objects") || document.contains("object"));
     }
 
     static void Walk(const Json& value, std::vector<std::string>& named) {

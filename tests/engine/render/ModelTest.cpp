@@ -312,8 +312,8 @@ TEST_F(ModelPreloadTest, TheLoadGetsWhatWasReadAheadAndReportsWhatWasNot) {
 }
 
 // The scene and prefab files read ahead are handed to the scene loader parsed, whether they hold
-// comments or not; mesh files go to the mesh cache instead, and a file that does not parse is
-// left to the load. Only finding the model files keeps nothing.
+// comments or not; mesh files go to the mesh cache instead, other files (materials) to no one,
+// and a file that does not parse is left to the load. Only finding the model files keeps nothing.
 TEST_F(ModelPreloadTest, HandsTheSceneAndPrefabFilesOverParsed) {
     struct File {
         const char* name;
@@ -325,13 +325,14 @@ TEST_F(ModelPreloadTest, HandsTheSceneAndPrefabFilesOverParsed) {
         {"commented.json", "// a prefab\n{\"object\": {\"name\": \"Lid\"}}", true},
         {"mesh.json", R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 1, 2]})", false},
         {"broken.json", R"({"object": )", false},
+        {"material.json", R"({"shader": "Lit", "color": [1, 1, 1, 1]})", false},
     };
-    std::string scene = "[";
+    std::string named;
     for (const File& file : files) {
         Write(file.name, file.text);
-        scene += std::string(scene.size() > 1 ? ", " : "") + "\"" + Path(file.name) + "\"";
+        named += std::string(named.empty() ? "" : ", ") + "\"" + Path(file.name) + "\"";
     }
-    Write("scene.json", scene + "]");
+    Write("scene.json", "{\"objects\": [" + named + "]}");
     ModelPreload::ModelFilesOf(Path("scene.json"));
     for (const File& file : files) EXPECT_FALSE(SceneDocuments::Take(Path(file.name))) << file.name;
 
@@ -339,7 +340,7 @@ TEST_F(ModelPreloadTest, HandsTheSceneAndPrefabFilesOverParsed) {
     preload.Finish();
     std::optional<Json> sceneDocument = SceneDocuments::Take(Path("scene.json"));
     ASSERT_TRUE(sceneDocument);
-    EXPECT_EQ(sceneDocument->size(), std::size(files));
+    EXPECT_EQ((*sceneDocument)["objects"].size(), std::size(files));
     for (const File& file : files) {
         SCOPED_TRACE(file.name);
         std::optional<Json> document = SceneDocuments::Take(Path(file.name));
