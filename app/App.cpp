@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneDocuments.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ControlBindings.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiNavigation.h"
+#include "engine/platform/DriverPreload.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLogs.h"
 #include "engine/platform/WindowSystem.h"
@@ -155,7 +157,11 @@ public:
     }
 
 private:
+    bool DrawsFrames() const { return !options_.headless || !options_.screenshots.empty() || options_.benchFrames; }
+
     int Prepare() {
+        // A run that draws has the GL driver loaded while it opens the store and registers types.
+        if (DrawsFrames()) driver_.emplace();
         if (options_.headless) {
             // A headless run never touches the desktop: dummy video and a silent audio device.
             setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -208,7 +214,7 @@ private:
         if (!first.error.empty()) return UsageError(first.error);
         // A run that draws reads the first scene's models while its GL context is made.
         std::unique_ptr<engine::ModelPreload> preload;
-        if (!options_.headless || !options_.screenshots.empty() || options_.benchFrames) {
+        if (DrawsFrames()) {
             preload = std::make_unique<engine::ModelPreload>(
                 first.file.empty() ? engine::Assets::Resolve(engine.scenes().BuildTable()[first.buildIndex].file)
                                    : first.file);
@@ -224,6 +230,7 @@ private:
         // The player's full-screen setting, or --fullscreen for this run.
         const bool fullScreen = options_.fullscreen || game::Settings::Read(game::Settings::kFullScreen) != 0;
         engine::Platform::NoteFullScreen(fullScreen);
+        if (driver_) driver_->Finish();
         if (!options_.headless) {
             // SDL reads these from the environment; a value the player set stays.
             setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
@@ -263,6 +270,7 @@ private:
         if (push_) sdk::Push::Queue(*push_);
         if (preload) preload->Finish();
         bool loaded = first.file.empty() ? engine.scenes().LoadNow(first.buildIndex) : engine.scenes().LoadFileNow(first.file);
+        engine::SceneDocuments::Clear();  // what the read-ahead parsed and the load did not take
         if (!loaded) return UsageError("the first scene could not be loaded (see the error lines above)");
         if (!options_.autoplayLevels.empty()) {
             autoplay_ = std::make_unique<Autoplay>(options_.autoplayLevels);
@@ -339,6 +347,7 @@ private:
 
     const Options& options_;
     QuitSignals quitSignals_;
+    std::optional<engine::DriverPreload> driver_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<Autoplay> autoplay_;
     std::vector<InputEvent> script_;

@@ -1,3 +1,4 @@
 #include "app/App.h"
+#include "engine/platform/ProcessExit.h"
 
-int main(int argc, char** argv) { return app::Main(argc, argv); }
+int main(int argc, char** argv) { return engine::ProcessExit::End(app::Main(argc, argv)); }

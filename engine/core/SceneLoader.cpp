@@ -9,7 +9,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
-#include "engine/core/JsonReader.h"
+#include "engine/core/SceneDocuments.h"
 
 namespace engine {
 namespace {
@@ -22,18 +22,15 @@ const std::set<std::string> kOverrideKeys = {"path", "active", "name", "tag", "p
                                              "scale", "component", "fields", "components"};
 const std::set<std::string> kSceneKeys = {"scene", "objects", "description"};
 
-// Each level of objects takes two levels of JSON (the object and its "children" list); the
-// rest leaves room for field values.
-constexpr int kMaxFileJsonDepth = 4 * SceneLoader::kMaxObjectDepth;
-
+// A file read ahead is taken as it was parsed then; any other is read and parsed here.
 Json ParseFile(const std::string& path) {
+    if (std::optional<Json> read = SceneDocuments::Take(path)) return std::move(*read);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneLoadError(path + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string error;
-    std::optional<Json> document =
-        JsonReader::Parse(buffer.str(), error, {.maxDepth = kMaxFileJsonDepth, .comments = true});
+    std::optional<Json> document = SceneDocuments::Parse(buffer.str(), error);
     if (!document) throw SceneLoadError(path + ": " + error);
     return std::move(*document);
 }

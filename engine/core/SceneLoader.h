@@ -26,6 +26,9 @@ class SceneLoader {
 public:
     // The deepest an object may sit below the scene root (a root object is at depth 1).
     static constexpr int kMaxObjectDepth = 256;
+    // The deepest a scene or prefab file's JSON may nest: each level of objects takes two levels
+    // (the object and its "children" list); the rest leaves room for field values.
+    static constexpr int kMaxFileJsonDepth = 4 * kMaxObjectDepth;
 
     // Builds a scene from a file; no creation hook runs yet. Throws SceneLoadError.
     static std::unique_ptr<Scene> LoadFile(const std::string& path, const std::string& sceneName, int buildIndex);

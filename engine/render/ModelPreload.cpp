@@ -11,6 +11,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/SceneDocuments.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 
@@ -61,6 +63,7 @@ public:
     }
     std::map<std::string, std::shared_ptr<Model>> TakeModels() { return std::move(models_); }
     std::map<std::string, std::shared_ptr<Mesh>> TakeMeshes() { return std::move(meshes_); }
+    std::map<std::string, Json> TakeDocuments() { return std::move(parsed_); }
 
 private:
     struct Job {
@@ -105,13 +108,16 @@ private:
     void ReadDocument(const std::string& path, std::vector<std::string>& named) {
         std::optional<std::string> text = ReadText(path);
         if (!text) return;
-        // Read as Mesh::LoadAsset reads a mesh file, so what is read ahead is what it would read.
-        Json strict = Json::parse(*text, nullptr, false);
-        if (!strict.is_discarded() && Mesh::IsMeshDocument(strict)) {
+        // Files seldom hold comments, so one strict parse reads most: a mesh file as
+        // Mesh::LoadAsset reads it, and a scene or prefab file as the scene loader would (without
+        // comments the two parses agree).
+        std::string error;
+        std::optional<Json> document = JsonReader::Parse(*text, error, {.maxDepth = SceneLoader::kMaxFileJsonDepth});
+        if (document && Mesh::IsMeshDocument(*document)) {
             if (!parse_) return;
             std::shared_ptr<Mesh> mesh;
             try {
-                mesh = Mesh::FromJson(strict);
+                mesh = Mesh::FromJson(*document);
             } catch (const std::exception&) {
                 return;  // left to the scene load, which reports it
             }
@@ -119,9 +125,18 @@ private:
             meshes_[path] = std::move(mesh);
             return;
         }
-        std::string error;
-        std::optional<Json> document = JsonReader::Parse(*text, error, {.comments = true});
-        if (document) Walk(*document, named);
+        if (!document) document = SceneDocuments::Parse(*text, error);
+        if (!document) return;  // left to the scene load, which reports it
+        Walk(*document, named);
+        if (!parse_ || !IsSceneOrPrefab(*document)) return;
+        std::lock_guard lock(mutex_);
+        parsed_[path] = std::move(*document);
+    }
+
+    // What the scene loader reads: a scene's "objects" or a prefab's "object". Other files
+    // (materials, routes) are read by their own loaders and are not kept.
+    static bool IsSceneOrPrefab(const Json& document) {
+        return document.is_object() && (document.contains("objects") || document.contains("object"));
     }
 
     static void Walk(const Json& value, std::vector<std::string>& named) {
@@ -168,6 +183,7 @@ private:
     std::set<std::string> documents_, wholeModels_;
     std::map<std::string, std::shared_ptr<Model>> models_;  // null: named, not (yet) read
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::string, Json> parsed_;  // the scene and prefab files
 };
 
 }  // namespace
@@ -194,6 +210,7 @@ void ModelPreload::Read(const std::string& sceneFile) {
         if (model) models_.emplace_back(path, std::move(model));
     }
     for (auto& [path, mesh] : files.TakeMeshes()) meshes_.emplace_back(path, std::move(mesh));
+    for (auto& [path, document] : files.TakeDocuments()) documents_.emplace_back(path, std::move(document));
 }
 
 void ModelPreload::Finish() {
@@ -201,8 +218,10 @@ void ModelPreload::Finish() {
     thread_.join();
     for (auto& [path, model] : models_) Model::AddToCache(path, std::move(model));
     for (auto& [path, mesh] : meshes_) Mesh::AddToCache(path, std::move(mesh));
+    for (auto& [path, document] : documents_) SceneDocuments::Add(path, std::move(document));
     models_.clear();
     meshes_.clear();
+    documents_.clear();
 }
 
 }  // namespace engine

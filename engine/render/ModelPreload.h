@@ -6,17 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 class Mesh;
 class Model;
 
-// Reads and parses the models and mesh files a scene file names (its own and those of the
-// prefab files it names, at any depth) on threads of its own, so the work runs beside what the
-// main thread cannot hand off, such as making the window's GL context. Finish hands them to the
-// caches of Model::LoadAsset and Mesh::LoadAsset, so the scene load finds them read. The threads
-// log nothing: a file they cannot read or parse is left to the scene load, which reports it as
-// it always has, so a run logs the same lines in the same order with or without a preload.
+// Reads and parses a scene file, the prefab files it names (at any depth) and the models and
+// mesh files they name, on threads of its own, so the work runs beside what the main thread
+// cannot hand off, such as making the window's GL context. Finish hands the models and meshes
+// to the caches of Model::LoadAsset and Mesh::LoadAsset and the parsed scene and prefab files
+// to SceneDocuments, so the scene load finds them read. The threads log nothing: a file they
+// cannot read or parse is left to the scene load, which reports it as it always has, so a run
+// logs the same lines in the same order with or without a preload.
 class ModelPreload {
 public:
     // Starts reading; `sceneFile` is an absolute path.
@@ -42,6 +45,7 @@ private:
 
     std::vector<std::pair<std::string, std::shared_ptr<Model>>> models_;
     std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes_;
+    std::vector<std::pair<std::string, nlohmann::json>> documents_;
     std::thread thread_;
 };
 

@@ -124,6 +124,25 @@ TEST_F(HarnessTest, PreferencesSurviveARestart) {
     EXPECT_NE(second.out.find("LevelLock int 4\n"), std::string::npos) << second.out;
 }
 
+// The process ends without the static destructors once the run is over: what the scene's
+// teardown logs, what --print-prefs prints into a fully buffered file and what the run stored
+// must all be there afterwards.
+TEST_F(HarnessTest, TheEndOfARunReachesTheLogTheOutputAndTheStore) {
+    const std::string scene = std::string(ZELVORA_TEST_FIXTURES) + "/app/teardown.json";
+    RunResult run = Run({"--scene", scene, "--set", "LevelLock=6", "--log-file", Path("run.log").string(),
+                         "--print-prefs", "--frames", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadAll(Path("run.log"));
+    const std::string last = "info VarloIconAdOnDisable\n";
+    ASSERT_GE(log.size(), last.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - last.size()), last) << "the teardown's line ends the log:\n" << log;
+    EXPECT_EQ(run.out, "LevelLock int 6\n");
+
+    RunResult again = Run({"--scene", scene, "--print-prefs", "--frames", "1"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "LevelLock int 6\n");
+}
+
 TEST_F(HarnessTest, UntilLogEndsTheRunAtTheFrameThatWritesTheLine) {
     Write("script.json", R"([{"at": 0.25, "tap": "/Canvas/RateButton"}])");
     RunResult run = Run({"--scene", Fixture(), "--input", Path("script.json").string(), "--until-log", "open address:",

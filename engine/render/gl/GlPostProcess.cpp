@@ -19,7 +19,10 @@ int Scaled(int size, int percent) { return std::max(1, (size * percent + 50) / 1
 }  // namespace
 
 GlPostProcess::GlPostProcess(bool gles, bool softwareRenderer)
-    : gles_(gles), fxaa_(std::make_unique<Program>()), scaledFxaa_(std::make_unique<Program>()) {
+    : gles_(gles),
+      fxaa_(std::make_unique<Program>()),
+      scaledFxaa_(std::make_unique<Program>()),
+      stretch_(std::make_unique<Program>()) {
     glGenVertexArrays(1, &emptyVao_);
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -31,6 +34,7 @@ GlPostProcess::~GlPostProcess() {
     world_.Release();
     if (fxaa_->id) glDeleteProgram(fxaa_->id);
     if (scaledFxaa_->id) glDeleteProgram(scaledFxaa_->id);
+    if (stretch_->id) glDeleteProgram(stretch_->id);
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -116,12 +120,36 @@ int GlPostProcess::Finish() {
         DrawFxaa(world_);
         return 1;
     }
+    if (mode_ == Antialiasing::None && (world_.width != frameWidth_ || world_.height != frameHeight_)) {
+        DrawStretched(world_);
+        return 1;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
     glBlitFramebuffer(0, 0, world_.width, world_.height, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
                       world_.width == frameWidth_ ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     return 0;
+}
+
+// A world picture smaller than the frame is stretched over it by a program of ours rather than
+// by glBlitFramebuffer: Mesa's software rasteriser compiles the shaders of its own blit at the
+// first stretch of every run (about as long as the rest of the first frame's shaders together),
+// while ours come from its shader cache after the first run. Both read the picture filtered at
+// the frame's pixel centres.
+void GlPostProcess::DrawStretched(const Picture& from) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (!stretch_->id) stretch_->Build(glsl::kBlitVertex, glsl::kBlitFragment, gles_);
+    glUseProgram(stretch_->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glUniform1i((*stretch_)["uTex"], 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlPostProcess::DrawFxaa(const Picture& from) {

@@ -41,10 +41,12 @@ private:
     };
     void Ensure(Picture& picture, int width, int height, int samples);
     void DrawFxaa(const Picture& from);
+    void DrawStretched(const Picture& from);
 
     bool gles_ = false;
     std::unique_ptr<Program> fxaa_;        // for a world picture as large as the frame
     std::unique_ptr<Program> scaledFxaa_;  // for a smaller one, stretched as it is smoothed
+    std::unique_ptr<Program> stretch_;     // a smaller one stretched without anti-aliasing
     unsigned emptyVao_ = 0;
     int maxSamples_ = 0;
     Picture multisampled_, world_;

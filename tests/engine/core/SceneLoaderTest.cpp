@@ -6,6 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/CoreTestSupport.h"
+#include "engine/core/SceneDocuments.h"
 #include "engine/core/SceneLoader.h"
 
 namespace engine::coretest {
@@ -14,6 +15,50 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class SceneLoaderTest : public CoreTest {};
+
+// A scene or prefab file that was read ahead is built from the document handed over, under any
+// spelling of its path, and only once: the next load reads the file again, and one never taken
+// is forgotten by Clear.
+TEST_F(SceneLoaderTest, AFileReadAheadIsBuiltFromItsDocumentOnce) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(FixturePath(name));
+        std::string error;
+        std::optional<Json> document =
+            SceneDocuments::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), error);
+        EXPECT_TRUE(document) << error;
+        return document.value_or(Json());
+    };
+    Json crate = read("prefabs/crate.json");
+    crate["object"]["children"].push_back(Json{{"name", "Handle"}});
+    struct Case {
+        const char* handedAs;  // the path the document is handed over under
+        Json document;
+        const char* scene;
+        const char* handedOnly;  // an object only the handed document has
+        const char* fileOnly;    // an object only the file has, if any
+        bool cleared = false;    // Clear runs before the load
+    };
+    const Case cases[] = {
+        {"scenes/menu.json", Json::parse(R"({"objects": [{"name": "HandedRoot"}]})"), "scenes/menu.json",
+         "/HandedRoot", "/MenuRoot"},
+        {"prefabs/../prefabs/crate.json", crate, "prefab.json", "/Yard/CrateB/Handle", nullptr},
+        {"scenes/menu.json", Json::parse(R"({"objects": [{"name": "HandedRoot"}]})"), "scenes/menu.json",
+         "/HandedRoot", "/MenuRoot", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handedAs);
+        SceneDocuments::Add(FixturePath(c.handedAs), c.document);
+        if (c.cleared) SceneDocuments::Clear();
+        for (bool handed : {!c.cleared, false}) {
+            ASSERT_TRUE(Load(c.scene));
+            ASSERT_TRUE(Errors().empty()) << Errors().front();
+            EXPECT_EQ(FindByPathInLoadedScenes(c.handedOnly) != nullptr, handed);
+            if (c.fileOnly) {
+                EXPECT_EQ(FindByPathInLoadedScenes(c.fileOnly) != nullptr, !handed);
+            }
+        }
+    }
+}
 
 TEST_F(SceneLoaderTest, EachKindOfBadFileIsRefusedWithItsOwnLine) {
     struct Case {

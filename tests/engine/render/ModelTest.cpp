@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneDocuments.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -308,6 +309,47 @@ TEST_F(ModelPreloadTest, TheLoadGetsWhatWasReadAheadAndReportsWhatWasNot) {
     EXPECT_THROW(Mesh::LoadAsset(Path("bad.json")), std::runtime_error);
     EXPECT_THROW(Mesh::LoadAsset(Path("commented.json")), std::runtime_error);
     preload.Finish();  // a second call does nothing
+}
+
+// The scene and prefab files read ahead are handed to the scene loader parsed, whether they hold
+// comments or not; mesh files go to the mesh cache instead, other files (materials) to no one,
+// and a file that does not parse is left to the load. Only finding the model files keeps nothing.
+TEST_F(ModelPreloadTest, HandsTheSceneAndPrefabFilesOverParsed) {
+    struct File {
+        const char* name;
+        std::string text;
+        bool handed;
+    };
+    const File files[] = {
+        {"prefab.json", R"({"object": {"name": "Crate"}})", true},
+        {"commented.json", "// a prefab\n{\"object\": {\"name\": \"Lid\"}}", true},
+        {"mesh.json", R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1], "indices": [0, 1, 2]})", false},
+        {"broken.json", R"({"object": )", false},
+        {"material.json", R"({"shader": "Lit", "color": [1, 1, 1, 1]})", false},
+    };
+    std::string named;
+    for (const File& file : files) {
+        Write(file.name, file.text);
+        named += std::string(named.empty() ? "" : ", ") + "\"" + Path(file.name) + "\"";
+    }
+    Write("scene.json", "{\"objects\": [" + named + "]}");
+    ModelPreload::ModelFilesOf(Path("scene.json"));
+    for (const File& file : files) EXPECT_FALSE(SceneDocuments::Take(Path(file.name))) << file.name;
+
+    ModelPreload preload(Path("scene.json"));
+    preload.Finish();
+    std::optional<Json> sceneDocument = SceneDocuments::Take(Path("scene.json"));
+    ASSERT_TRUE(sceneDocument);
+    EXPECT_EQ((*sceneDocument)["objects"].size(), std::size(files));
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        std::optional<Json> document = SceneDocuments::Take(Path(file.name));
+        ASSERT_EQ(document.has_value(), file.handed);
+        if (!file.handed) continue;
+        std::string error;
+        EXPECT_EQ(*document, *SceneDocuments::Parse(file.text, error));
+    }
+    SceneDocuments::Clear();
 }
 
 }  // namespace
