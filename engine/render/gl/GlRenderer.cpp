@@ -259,8 +259,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litShadowed),
-                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->color,
-                       &programs_->blit}) {
+                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->skyTextured,
+                       &programs_->color, &programs_->blit}) {
         glDeleteProgram(p->id);
     }
 }
@@ -735,7 +735,11 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
 void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     auto sky = RenderSettings::Skybox();
     if (!sky) return;
-    Program& p = programs_->sky;
+    auto texture = sky->mainTexture();
+    if (texture && !programs_->skyTextured.id) {
+        programs_->skyTextured.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles_, "#define TEXTURED 1\n");
+    }
+    Program& p = texture ? programs_->skyTextured : programs_->sky;
     UseProgram(p.id);
     glUniformMatrix4fv(p["uInverseViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(p["uSkyTint"], 1, glm::value_ptr(look.skyTint));
@@ -747,8 +751,6 @@ void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     SunOf(Light::Sun(), sunDirection, sunColor);
     glUniform3fv(p["uSunDirection"], 1, glm::value_ptr(sunDirection));
     glUniform3fv(p["uSunColor"], 1, glm::value_ptr(sunColor));
-    auto texture = sky->mainTexture();
-    glUniform1i(p["uTextured"], texture ? 1 : 0);
     BindTexture(0, TextureFor(texture.get()));
     boundLook_ = nullptr;  // unit 0 no longer holds the last look's picture
     glUniform1i(p["uSkyTex"], 0);

@@ -40,9 +40,10 @@ struct LitProgram : Program {
 };
 
 // The lit program comes in three builds: without shadow lookups, with them, and for water.
+// The sky's build for a panorama is made by the first sky that has one.
 struct GlRenderer::Programs {
     LitProgram lit, litShadowed, water;
-    Program depth, sky, color, blit;
+    Program depth, sky, skyTextured, color, blit;
 };
 
 // Where the per-instance matrices sit in the instance buffer: the model matrix (4 columns)

@@ -181,19 +181,27 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: a triangle over the whole screen on the far plane; each pixel looks up its view ray.
+// The sky: a triangle over the whole screen on the far plane. The view ray of a point of the
+// screen is the line from its near-plane point to its far-plane point; for a perspective or
+// orthographic lens both move linearly across the screen, so the corners' rays interpolate to
+// every pixel's and the pixel only normalises its own.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = p;
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The TEXTURED build reads a panorama turned by the rotation; the other draws the gradient and
+// the sun. A software rasteriser runs every branch of a shader, so the panorama's arc functions
+// and lookup live only in the build that uses them.
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
+in vec3 vRay;
 uniform vec3 uSkyTint;
 uniform vec3 uGroundColor;
 uniform vec3 uHorizonColor;
@@ -201,32 +209,30 @@ uniform float uExposure;
 uniform float uRotation;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uTextured;
 uniform sampler2D uSkyTex;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec4 nearPoint = uInverseViewProj * vec4(vClip, -1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 ray = normalize(vRay);
+    vec3 color;
+#ifdef TEXTURED
     float angle = radians(uRotation);
     vec3 turned = vec3(cos(angle) * ray.x - sin(angle) * ray.z, ray.y, sin(angle) * ray.x + cos(angle) * ray.z);
-    vec3 color;
-    float up = turned.y;
-    if (uTextured != 0) {
-        float u = atan(turned.x, turned.z) / 6.2831853 + 0.5;
-        float v = asin(clamp(turned.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        color = texture(uSkyTex, vec2(u, 1.0 - v)).rgb;
-    } else {
-        color = up >= 0.0 ? mix(uHorizonColor, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.6))
-                          : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
-        // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
-        float sun = max(dot(ray, uSunDirection), 0.0);
-        // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
-        float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
-        float disc = smoothstep(0.9994, 0.9997, sun);
-        float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
-        color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
-    }
+    float u = atan(turned.x, turned.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(turned.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    color = texture(uSkyTex, vec2(u, 1.0 - v)).rgb;
+#else
+    // Turning the sky about the vertical leaves each ray's height as it is.
+    float up = ray.y;
+    color = up >= 0.0 ? mix(uHorizonColor, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.6))
+                      : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
+    // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
+    float sun = max(dot(ray, uSunDirection), 0.0);
+    // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+    float disc = smoothstep(0.9994, 0.9997, sun);
+    float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
+    color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
+#endif
     fragColor = vec4(color * uExposure, 1.0);
 }
 )";
