@@ -42,7 +42,8 @@ constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 45;
 // How deep the shadow map's box reaches from the light, its eye 200 m towards the sun.
 constexpr float kShadowDepth = 400;
-constexpr int kMaxPointLights = 4;
+constexpr const char* kUntexturedDefines = "#define UNTEXTURED 1\n";
+constexpr const char* kSunOnlyDefines = "#define UNTEXTURED 1\n#define SUN_ONLY 1\n";
 // The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
 // 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
 // the whole frame's budget for shadows.
@@ -171,10 +172,12 @@ void LitProgram::FindLocations() {
     shadows = at("uShadows");
     mainST = at("uMainST");
     detailST = at("uDetailST");
+    pointConeScale = at("uPointConeScale");
 }
 
-GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
-    programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
+GlRenderer::GlRenderer(bool gles)
+    : gles_(gles), programs_(std::make_unique<Programs>()), litPass_(std::make_unique<LitPass>()) {
+    programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kUntexturedDefines);
     programs_->lit.FindLocations();
     programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
     programs_->water.FindLocations();
@@ -258,7 +261,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litShadowed),
+    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litSunOnly),
+                       static_cast<Program*>(&programs_->litTextured), static_cast<Program*>(&programs_->litShadowed),
                        static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->skyTextured,
                        &programs_->color, &programs_->blit}) {
         glDeleteProgram(p->id);
@@ -809,18 +813,7 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     boundLook_ = nullptr;
     boundLookProgram_ = nullptr;
     BindTexture(2, shadowTexture_);
-    for (LitProgram* program : {&programs_->water, &programs_->lit, &programs_->litShadowed}) {
-        if (program == &programs_->litShadowed && !shadows) continue;
-        LitProgram& p = *program;
-        UseProgram(p.id);
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform1f(p.time, Time::time());
-        SetLights(p, look, cameraPosition);
-        glUniform1i(p.shadowMap, 2);
-        glUniform1i(p.mainTex, 0);
-        glUniform1i(p.detailTex, 1);
-    }
+    BeginLitPass(frustum, viewProj, lightViewProj, look, cameraPosition);
 
     drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
     UploadInstances(view_);
@@ -839,16 +832,14 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& cameraPosition) {
-    Vec3 sunDirection, sunColor;
-    LinearSunOf(Light::Sun(), sunDirection, sunColor);
-    glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
-    glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(look.ambientLinear));
-    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(look.groundAmbientLinear));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform4f(p.fog, look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f, 0);
-    glUniform3fv(p.fogColor, 1, glm::value_ptr(look.fogLinear));
+void GlRenderer::BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const Mat4& lightViewProj,
+                              const SkyLighting& look, const Vec3& cameraPosition) {
+    LitPass& pass = *litPass_;
+    ++pass.number;
+    pass.viewProj = viewProj;
+    pass.lightViewProj = lightViewProj;
+    pass.look = look;
+    pass.cameraPosition = cameraPosition;
     // Up to four point and spot lights, nearest to the camera first.
     const Light* points[kMaxPointLights] = {};
     float distances[kMaxPointLights] = {};
@@ -868,30 +859,75 @@ void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& c
         distances[at] = d;
         pointCount = std::min(pointCount + 1, kMaxPointLights);
     }
-    Vec4 pointPositions[kMaxPointLights] = {};
-    Vec3 pointColors[kMaxPointLights] = {};
-    Vec4 pointDirections[kMaxPointLights] = {};
+    // Of those, the ones whose reach the view sees: a light lights nothing beyond its range, so
+    // the others add nothing to any pixel drawn.
+    pass.pointCount = 0;
     for (int i = 0; i < pointCount; ++i) {
         const Light& light = *points[i];
-        pointPositions[i] = Vec4{light.transform().position(), std::max(light.range, 0.01f)};
-        pointColors[i] = SrgbToLinear(Vec3{light.color.r, light.color.g, light.color.b}) * light.intensity;
-        // A spot light's axis and the cosine of its outer half angle; -2 marks a point light.
+        const Vec3 position = light.transform().position();
+        const float range = std::max(light.range, 0.01f);
+        if (!frustum.Sees(Bounds{position - Vec3(range), position + Vec3(range)})) continue;
+        const int k = pass.pointCount++;
+        pass.pointPositions[k] = Vec4{position, 1 / range};
+        pass.pointColors[k] = SrgbToLinear(Vec3{light.color.r, light.color.g, light.color.b}) * light.intensity;
+        // A spot light's axis, the cosine of its outer half angle and one over the width of its
+        // soft edge, which reaches 35 % of the way from there to the axis; a point light's bound
+        // of -2 and scale of 1 put every ray inside.
         const float outer = std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f));
-        pointDirections[i] = light.type == LightType::Spot
-                                 ? Vec4{glm::normalize(light.transform().forward()), outer}
-                                 : Vec4{0, -1, 0, -2};
+        const bool spot = light.type == LightType::Spot;
+        pass.pointDirections[k] = spot ? Vec4{glm::normalize(light.transform().forward()), outer} : Vec4{0, -1, 0, -2};
+        pass.pointConeScales[k] = spot ? 1 / (0.35f * (1 - outer)) : 1.0f;
     }
-    glUniform1i(p.pointCount, pointCount);
-    glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pointPositions[0]));
-    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pointColors[0]));
-    glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pointDirections[0]));
+}
+
+void GlRenderer::SetLights(LitProgram& p) {
+    const LitPass& pass = *litPass_;
+    const SkyLighting& look = pass.look;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(pass.lightViewProj));
+    glUniform1f(p.time, Time::time());
+    glUniform1i(p.shadowMap, 2);
+    glUniform1i(p.mainTex, 0);
+    glUniform1i(p.detailTex, 1);
+    Vec3 sunDirection, sunColor;
+    LinearSunOf(Light::Sun(), sunDirection, sunColor);
+    glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(look.ambientLinear));
+    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(look.groundAmbientLinear));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
+    const float fogScale = look.fog ? 1 / std::max(look.fogEnd - look.fogStart, 0.001f) : 0.0f;
+    glUniform4f(p.fog, look.fogStart, fogScale, 0, 0);
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(look.fogLinear));
+    glUniform1i(p.pointCount, pass.pointCount);
+    glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pass.pointPositions[0]));
+    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pass.pointColors[0]));
+    glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pass.pointDirections[0]));
+    glUniform1fv(p.pointConeScale, kMaxPointLights, pass.pointConeScales);
+}
+
+LitProgram& GlRenderer::LitBuildFor(const Material& m, bool shadowed) {
+    if (m.IsKeywordEnabled(Material::kWaterKeyword)) return programs_->water;
+    if (shadowed) return programs_->litShadowed;
+    const bool textured = m.mainTexture() || (m.GetTexture(Material::kDetailAlbedoMap) &&
+                                              m.IsKeywordEnabled(Material::kDetailAlbedoMap));
+    LitProgram& p = textured ? programs_->litTextured
+                    : litPass_->pointCount > 0 ? programs_->lit
+                                               : programs_->litSunOnly;
+    if (!p.id) {
+        p.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, textured ? "" : kSunOnlyDefines);
+        p.FindLocations();
+    }
+    return p;
 }
 
 void GlRenderer::BindLook(const Material& m, bool shadowed) {
-    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water
-                    : shadowed                                   ? programs_->litShadowed
-                                                                 : programs_->lit;
+    LitProgram& p = LitBuildFor(m, shadowed);
     UseProgram(p.id);
+    if (p.pass != litPass_->number) {
+        SetLights(p);
+        p.pass = litPass_->number;
+    }
     if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed &&
         boundLookProgram_ == &p) {
         return;

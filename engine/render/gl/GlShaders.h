@@ -40,6 +40,11 @@ void main() {
 // are decoded first; the result is encoded back to sRGB for the 8-bit frame. Ambient light
 // comes from a hemisphere (sky colour from above, ground colour from below) and the fog takes
 // the sky's horizon colour, so distant ground melts into the sky.
+//
+// A software rasteriser runs every branch and at least one turn of every loop for each pixel,
+// whatever the uniforms say, so what a look or a frame does not need is left out of the build
+// instead: UNTEXTURED builds read no pictures (most looks have none), and SUN_ONLY builds skip
+// the point and spot lights (for frames with none in view).
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -60,12 +65,17 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+// x: where the fog starts; y: 1 / its depth, 0 without fog.
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform int uPointCount;
+// xyz: where the light is; w: 1 / its range.
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+// xyz: a spot light's axis; w: the cosine of its outer half angle (-2 for a point light).
 uniform vec4 uPointDirection[4];
+// 1 / the width of a spot light's soft edge in cosines (1 for a point light: no edge).
+uniform float uPointConeScale[4];
 out vec4 fragColor;
 
 // A gamma of 2 (square and square root) instead of the exact sRGB curve: close enough for the
@@ -96,20 +106,21 @@ float Shadow(vec3 normal) {
 
 vec3 PointLights(vec3 normal) {
     vec3 light = vec3(0.0);
+#ifndef SUN_ONLY
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float distance = length(toLight);
-        vec3 l = toLight / max(distance, 0.0001);
-        float falloff = clamp(1.0 - distance / uPointPosition[i].w, 0.0, 1.0);
-        // Spot lights (w of the direction above -1) fade out from the inner to the outer cone.
-        float cone = 1.0;
-        if (uPointDirection[i].w > -1.0) {
-            float cosine = dot(-l, uPointDirection[i].xyz);
-            cone = smoothstep(uPointDirection[i].w, mix(uPointDirection[i].w, 1.0, 0.35), cosine);
-        }
+        float distance2 = dot(toLight, toLight);
+        float inverseDistance = inversesqrt(max(distance2, 1e-8));
+        vec3 l = toLight * inverseDistance;
+        float falloff = clamp(1.0 - distance2 * inverseDistance * uPointPosition[i].w, 0.0, 1.0);
+        // Spot lights fade out from the inner to the outer cone; a point light's cone is 1
+        // everywhere (its cosine bound of -2 and scale of 1 leave the edge behind every ray).
+        float edge = clamp((dot(-l, uPointDirection[i].xyz) - uPointDirection[i].w) * uPointConeScale[i], 0.0, 1.0);
+        float cone = edge * edge * (3.0 - 2.0 * edge);
         light += uPointColor[i] * max(dot(normal, l), 0.0) * falloff * falloff * cone;
     }
+#endif
     return light;
 }
 
@@ -123,8 +134,12 @@ vec3 WaterNormal() {
 }
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = uColor * vColor;
+#else
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     if (uDetail != 0) albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
+#endif
     vec3 color = ToLinear(albedo.rgb) * 1.15;
     float alpha = albedo.a;
     vec3 toEye = uCameraPosition - vWorld;
@@ -161,10 +176,8 @@ void main() {
         color *= light;
     }
 #endif
-    if (uFog.z > 0.5) {
-        float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-    }
+    float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     fragColor = vec4(ToSrgb(color), alpha);
 }
 )";
