@@ -255,6 +255,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, target] : targets_) target->Release();
     if (frame_) frame_->Release();
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &roundTexture_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -991,7 +992,6 @@ void GlRenderer::DrawTransparent(const Mat4& viewProj) {
         Program& c = programs_->color;
         UseProgram(c.id);
         glUniformMatrix4fv(c["uMatrix"], 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(c["uRound"], 0);
         glUniform1i(c["uTex"], 0);
         UiTriangles(scratchVertices_, spriteTexture);
         scratchVertices_.clear();
@@ -1037,10 +1037,8 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
     // Systems in a row that look the same (same picture, or round dots) share one draw.
     scratchVertices_.clear();
     unsigned texture = whiteTexture_;
-    bool round = true;
     auto flush = [&] {
         if (scratchVertices_.empty()) return;
-        glUniform1i(c["uRound"], round ? 1 : 0);
         UiTriangles(scratchVertices_, texture);
         scratchVertices_.clear();
     };
@@ -1048,12 +1046,10 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
         const auto& particles = system->particles();
         if (particles.empty()) continue;
         auto picture = system->material ? system->material->mainTexture() : nullptr;
-        unsigned systemTexture = TextureFor(picture.get());
-        bool systemRound = picture == nullptr;
-        if (systemTexture != texture || systemRound != round) {
+        unsigned systemTexture = picture ? TextureFor(picture.get()) : RoundTexture();
+        if (systemTexture != texture) {
             flush();
             texture = systemTexture;
-            round = systemRound;
         }
         if (system->stretch > 0) {
             AppendStreaks(*system, right, up);
@@ -1074,6 +1070,31 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
         }
     }
     flush();
+}
+
+unsigned GlRenderer::RoundTexture() {
+    if (roundTexture_) return roundTexture_;
+    // White, with an alpha that falls from 1 at the middle to 0 at the inscribed circle's edge;
+    // filtered reads between the texels follow the straight fall closely.
+    constexpr int kSize = 64;
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f, v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float alpha = std::clamp(1 - std::sqrt(u * u + v * v) * 2, 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * kSize + x)] =
+                0x00ffffffu | static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+        }
+    }
+    glGenTextures(1, &roundTexture_);
+    glBindTexture(GL_TEXTURE_2D, roundTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    boundTextures_.fill(kNoTexture);  // the upload bound it to the active unit
+    return roundTexture_;
 }
 
 void GlRenderer::AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up) {

@@ -103,6 +103,7 @@ private:
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
     // Adds the streaks of a stretched particle system to the vertices being gathered.
     void AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up);
+    unsigned RoundTexture();
     void UpdateStaticBatches();
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
@@ -182,6 +183,7 @@ private:
     bool boundLookShadows_ = false;
 
     unsigned whiteTexture_ = 0;
+    unsigned roundTexture_ = 0;  // a white dot, clear at its edge, made by the first round particles
     unsigned shadowFbo_ = 0;
     unsigned shadowTexture_ = 0;
     unsigned emptyVao_ = 0;

@@ -265,18 +265,15 @@ void main() {
 }
 )";
 
+// Round dots (particles without a picture) draw with a picture of a round dot, so no pixel
+// of the interface pays for the circle.
 inline constexpr const char* kColorFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uRound;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
-    if (uRound != 0) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
-        c.a *= clamp(1.0 - r, 0.0, 1.0);
-    }
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
