@@ -264,8 +264,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litSunOnly),
                        static_cast<Program*>(&programs_->litTextured), static_cast<Program*>(&programs_->litShadowed),
-                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->skyTextured,
-                       &programs_->color, &programs_->blit}) {
+                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky,
+                       &programs_->skyTextured, &programs_->color, &programs_->blit}) {
         glDeleteProgram(p->id);
     }
 }
@@ -910,9 +910,9 @@ void GlRenderer::SetLights(LitProgram& p) {
 LitProgram& GlRenderer::LitBuildFor(const Material& m, bool shadowed) {
     if (m.IsKeywordEnabled(Material::kWaterKeyword)) return programs_->water;
     if (shadowed) return programs_->litShadowed;
-    const bool textured = m.mainTexture() || (m.GetTexture(Material::kDetailAlbedoMap) &&
-                                              m.IsKeywordEnabled(Material::kDetailAlbedoMap));
-    LitProgram& p = textured ? programs_->litTextured
+    const bool textured =
+        m.mainTexture() || (m.GetTexture(Material::kDetailAlbedoMap) && m.IsKeywordEnabled(Material::kDetailAlbedoMap));
+    LitProgram& p = textured                   ? programs_->litTextured
                     : litPass_->pointCount > 0 ? programs_->lit
                                                : programs_->litSunOnly;
     if (!p.id) {
@@ -1080,7 +1080,8 @@ unsigned GlRenderer::RoundTexture() {
     std::vector<std::uint32_t> pixels(kSize * kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f, v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f,
+                        v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
             const float alpha = std::clamp(1 - std::sqrt(u * u + v * v) * 2, 0.0f, 1.0f);
             pixels[static_cast<std::size_t>(y * kSize + x)] =
                 0x00ffffffu | static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;

@@ -12,9 +12,9 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/render/RenderTestSupport.h"
 
 // Mesa's drivers keep a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -285,10 +285,11 @@ TEST_P(LitBuildTest, WhatTheFrameNeedsShows) {
         return sum / ((c.x1 - c.x0) * (c.y1 - c.y0));
     };
     if (c.turnsRed) {
-        EXPECT_GT(channel(after, 0), channel(after, 1) * 2) << "red where it was " << channel(before, 0) << ", "
-                                                           << channel(before, 1) << ", " << channel(before, 2);
+        EXPECT_GT(channel(after, 0), channel(after, 1) * 2)
+            << "red where it was " << channel(before, 0) << ", " << channel(before, 1) << ", " << channel(before, 2);
     } else {
-        EXPECT_GT(Brightness(after, c.x0, c.y0, c.x1, c.y1), Brightness(before, c.x0, c.y0, c.x1, c.y1) * 1.25) << Brightness(before, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_GT(Brightness(after, c.x0, c.y0, c.x1, c.y1), Brightness(before, c.x0, c.y0, c.x1, c.y1) * 1.25)
+            << Brightness(before, c.x0, c.y0, c.x1, c.y1);
     }
 }
 
@@ -297,11 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BuildCase{"SpotLightInView", [] { SwitchOn("SpotAbove"); }, 140, 80, 180, 100, false},
         // Behind the camera, its cone reaching the ground in view.
-        BuildCase{"SpotLightBehindTheCamera", [] { SwitchOn("SpotBehind"); }, 130, 140, 190,
-                  165, false},
-        BuildCase{"LookWithAPicture",
-                  [] { GameObject::Find("Poster")->GetComponent<MeshRenderer>()->material()->SetMainTexture(RedPicture()); },
-                  106, 60, 120, 72, true},
+        BuildCase{"SpotLightBehindTheCamera", [] { SwitchOn("SpotBehind"); }, 130, 140, 190, 165, false},
+        BuildCase{
+            "LookWithAPicture",
+            [] { GameObject::Find("Poster")->GetComponent<MeshRenderer>()->material()->SetMainTexture(RedPicture()); },
+            106, 60, 120, 72, true},
         BuildCase{"SkyWithAPanorama", [] { RenderSettings::Skybox()->SetMainTexture(RedPicture()); }, 0, 2, kWidth, 20,
                   true}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
