@@ -42,7 +42,8 @@ constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 45;
 // How deep the shadow map's box reaches from the light, its eye 200 m towards the sun.
 constexpr float kShadowDepth = 400;
-constexpr int kMaxPointLights = 4;
+constexpr const char* kUntexturedDefines = "#define UNTEXTURED 1\n";
+constexpr const char* kSunOnlyDefines = "#define UNTEXTURED 1\n#define SUN_ONLY 1\n";
 // The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
 // 1.7 texels out. Eight taps looked a little smoother but cost a software rasteriser more than
 // the whole frame's budget for shadows.
@@ -171,10 +172,12 @@ void LitProgram::FindLocations() {
     shadows = at("uShadows");
     mainST = at("uMainST");
     detailST = at("uDetailST");
+    pointConeScale = at("uPointConeScale");
 }
 
-GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Programs>()) {
-    programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles);
+GlRenderer::GlRenderer(bool gles)
+    : gles_(gles), programs_(std::make_unique<Programs>()), litPass_(std::make_unique<LitPass>()) {
+    programs_->lit.Build(glsl::kLitVertex, glsl::kLitFragment, gles, kUntexturedDefines);
     programs_->lit.FindLocations();
     programs_->water.Build(glsl::kLitVertex, glsl::kLitFragment, gles, "#define WATER 1\n");
     programs_->water.FindLocations();
@@ -252,15 +255,17 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, target] : targets_) target->Release();
     if (frame_) frame_->Release();
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &roundTexture_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litShadowed),
-                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky, &programs_->color,
-                       &programs_->blit}) {
+    for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litSunOnly),
+                       static_cast<Program*>(&programs_->litTextured), static_cast<Program*>(&programs_->litShadowed),
+                       static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky,
+                       &programs_->skyTextured, &programs_->color, &programs_->blit}) {
         glDeleteProgram(p->id);
     }
 }
@@ -735,7 +740,11 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
 void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     auto sky = RenderSettings::Skybox();
     if (!sky) return;
-    Program& p = programs_->sky;
+    auto texture = sky->mainTexture();
+    if (texture && !programs_->skyTextured.id) {
+        programs_->skyTextured.Build(glsl::kSkyVertex, glsl::kSkyFragment, gles_, "#define TEXTURED 1\n");
+    }
+    Program& p = texture ? programs_->skyTextured : programs_->sky;
     UseProgram(p.id);
     glUniformMatrix4fv(p["uInverseViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(p["uSkyTint"], 1, glm::value_ptr(look.skyTint));
@@ -747,8 +756,6 @@ void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
     SunOf(Light::Sun(), sunDirection, sunColor);
     glUniform3fv(p["uSunDirection"], 1, glm::value_ptr(sunDirection));
     glUniform3fv(p["uSunColor"], 1, glm::value_ptr(sunColor));
-    auto texture = sky->mainTexture();
-    glUniform1i(p["uTextured"], texture ? 1 : 0);
     BindTexture(0, TextureFor(texture.get()));
     boundLook_ = nullptr;  // unit 0 no longer holds the last look's picture
     glUniform1i(p["uSkyTex"], 0);
@@ -807,18 +814,7 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     boundLook_ = nullptr;
     boundLookProgram_ = nullptr;
     BindTexture(2, shadowTexture_);
-    for (LitProgram* program : {&programs_->water, &programs_->lit, &programs_->litShadowed}) {
-        if (program == &programs_->litShadowed && !shadows) continue;
-        LitProgram& p = *program;
-        UseProgram(p.id);
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform1f(p.time, Time::time());
-        SetLights(p, look, cameraPosition);
-        glUniform1i(p.shadowMap, 2);
-        glUniform1i(p.mainTex, 0);
-        glUniform1i(p.detailTex, 1);
-    }
+    BeginLitPass(frustum, viewProj, lightViewProj, look, cameraPosition);
 
     drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
     UploadInstances(view_);
@@ -837,16 +833,14 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& cameraPosition) {
-    Vec3 sunDirection, sunColor;
-    LinearSunOf(Light::Sun(), sunDirection, sunColor);
-    glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
-    glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(look.ambientLinear));
-    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(look.groundAmbientLinear));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform4f(p.fog, look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f, 0);
-    glUniform3fv(p.fogColor, 1, glm::value_ptr(look.fogLinear));
+void GlRenderer::BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const Mat4& lightViewProj,
+                              const SkyLighting& look, const Vec3& cameraPosition) {
+    LitPass& pass = *litPass_;
+    ++pass.number;
+    pass.viewProj = viewProj;
+    pass.lightViewProj = lightViewProj;
+    pass.look = look;
+    pass.cameraPosition = cameraPosition;
     // Up to four point and spot lights, nearest to the camera first.
     const Light* points[kMaxPointLights] = {};
     float distances[kMaxPointLights] = {};
@@ -866,30 +860,75 @@ void GlRenderer::SetLights(LitProgram& p, const SkyLighting& look, const Vec3& c
         distances[at] = d;
         pointCount = std::min(pointCount + 1, kMaxPointLights);
     }
-    Vec4 pointPositions[kMaxPointLights] = {};
-    Vec3 pointColors[kMaxPointLights] = {};
-    Vec4 pointDirections[kMaxPointLights] = {};
+    // Of those, the ones whose reach the view sees: a light lights nothing beyond its range, so
+    // the others add nothing to any pixel drawn.
+    pass.pointCount = 0;
     for (int i = 0; i < pointCount; ++i) {
         const Light& light = *points[i];
-        pointPositions[i] = Vec4{light.transform().position(), std::max(light.range, 0.01f)};
-        pointColors[i] = SrgbToLinear(Vec3{light.color.r, light.color.g, light.color.b}) * light.intensity;
-        // A spot light's axis and the cosine of its outer half angle; -2 marks a point light.
+        const Vec3 position = light.transform().position();
+        const float range = std::max(light.range, 0.01f);
+        if (!frustum.Sees(Bounds{position - Vec3(range), position + Vec3(range)})) continue;
+        const int k = pass.pointCount++;
+        pass.pointPositions[k] = Vec4{position, 1 / range};
+        pass.pointColors[k] = SrgbToLinear(Vec3{light.color.r, light.color.g, light.color.b}) * light.intensity;
+        // A spot light's axis, the cosine of its outer half angle and one over the width of its
+        // soft edge, which reaches 35 % of the way from there to the axis; a point light's bound
+        // of -2 and scale of 1 put every ray inside.
         const float outer = std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f));
-        pointDirections[i] = light.type == LightType::Spot
-                                 ? Vec4{glm::normalize(light.transform().forward()), outer}
-                                 : Vec4{0, -1, 0, -2};
+        const bool spot = light.type == LightType::Spot;
+        pass.pointDirections[k] = spot ? Vec4{glm::normalize(light.transform().forward()), outer} : Vec4{0, -1, 0, -2};
+        pass.pointConeScales[k] = spot ? 1 / (0.35f * (1 - outer)) : 1.0f;
     }
-    glUniform1i(p.pointCount, pointCount);
-    glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pointPositions[0]));
-    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pointColors[0]));
-    glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pointDirections[0]));
+}
+
+void GlRenderer::SetLights(LitProgram& p) {
+    const LitPass& pass = *litPass_;
+    const SkyLighting& look = pass.look;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(pass.lightViewProj));
+    glUniform1f(p.time, Time::time());
+    glUniform1i(p.shadowMap, 2);
+    glUniform1i(p.mainTex, 0);
+    glUniform1i(p.detailTex, 1);
+    Vec3 sunDirection, sunColor;
+    LinearSunOf(Light::Sun(), sunDirection, sunColor);
+    glUniform3fv(p.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(look.ambientLinear));
+    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(look.groundAmbientLinear));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
+    const float fogScale = look.fog ? 1 / std::max(look.fogEnd - look.fogStart, 0.001f) : 0.0f;
+    glUniform4f(p.fog, look.fogStart, fogScale, 0, 0);
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(look.fogLinear));
+    glUniform1i(p.pointCount, pass.pointCount);
+    glUniform4fv(p.pointPosition, kMaxPointLights, glm::value_ptr(pass.pointPositions[0]));
+    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(pass.pointColors[0]));
+    glUniform4fv(p.pointDirection, kMaxPointLights, glm::value_ptr(pass.pointDirections[0]));
+    glUniform1fv(p.pointConeScale, kMaxPointLights, pass.pointConeScales);
+}
+
+LitProgram& GlRenderer::LitBuildFor(const Material& m, bool shadowed) {
+    if (m.IsKeywordEnabled(Material::kWaterKeyword)) return programs_->water;
+    if (shadowed) return programs_->litShadowed;
+    const bool textured =
+        m.mainTexture() || (m.GetTexture(Material::kDetailAlbedoMap) && m.IsKeywordEnabled(Material::kDetailAlbedoMap));
+    LitProgram& p = textured                   ? programs_->litTextured
+                    : litPass_->pointCount > 0 ? programs_->lit
+                                               : programs_->litSunOnly;
+    if (!p.id) {
+        p.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, textured ? "" : kSunOnlyDefines);
+        p.FindLocations();
+    }
+    return p;
 }
 
 void GlRenderer::BindLook(const Material& m, bool shadowed) {
-    LitProgram& p = m.IsKeywordEnabled(Material::kWaterKeyword) ? programs_->water
-                    : shadowed                                   ? programs_->litShadowed
-                                                                 : programs_->lit;
+    LitProgram& p = LitBuildFor(m, shadowed);
     UseProgram(p.id);
+    if (p.pass != litPass_->number) {
+        SetLights(p);
+        p.pass = litPass_->number;
+    }
     if (boundLook_ == &m && boundLookVersion_ == m.version() && boundLookShadows_ == shadowed &&
         boundLookProgram_ == &p) {
         return;
@@ -953,7 +992,6 @@ void GlRenderer::DrawTransparent(const Mat4& viewProj) {
         Program& c = programs_->color;
         UseProgram(c.id);
         glUniformMatrix4fv(c["uMatrix"], 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(c["uRound"], 0);
         glUniform1i(c["uTex"], 0);
         UiTriangles(scratchVertices_, spriteTexture);
         scratchVertices_.clear();
@@ -999,10 +1037,8 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
     // Systems in a row that look the same (same picture, or round dots) share one draw.
     scratchVertices_.clear();
     unsigned texture = whiteTexture_;
-    bool round = true;
     auto flush = [&] {
         if (scratchVertices_.empty()) return;
-        glUniform1i(c["uRound"], round ? 1 : 0);
         UiTriangles(scratchVertices_, texture);
         scratchVertices_.clear();
     };
@@ -1010,12 +1046,10 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
         const auto& particles = system->particles();
         if (particles.empty()) continue;
         auto picture = system->material ? system->material->mainTexture() : nullptr;
-        unsigned systemTexture = TextureFor(picture.get());
-        bool systemRound = picture == nullptr;
-        if (systemTexture != texture || systemRound != round) {
+        unsigned systemTexture = picture ? TextureFor(picture.get()) : RoundTexture();
+        if (systemTexture != texture) {
             flush();
             texture = systemTexture;
-            round = systemRound;
         }
         if (system->stretch > 0) {
             AppendStreaks(*system, right, up);
@@ -1036,6 +1070,32 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
         }
     }
     flush();
+}
+
+unsigned GlRenderer::RoundTexture() {
+    if (roundTexture_) return roundTexture_;
+    // White, with an alpha that falls from 1 at the middle to 0 at the inscribed circle's edge;
+    // filtered reads between the texels follow the straight fall closely.
+    constexpr int kSize = 64;
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f,
+                        v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float alpha = std::clamp(1 - std::sqrt(u * u + v * v) * 2, 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * kSize + x)] =
+                0x00ffffffu | static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+        }
+    }
+    glGenTextures(1, &roundTexture_);
+    glBindTexture(GL_TEXTURE_2D, roundTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    boundTextures_.fill(kNoTexture);  // the upload bound it to the active unit
+    return roundTexture_;
 }
 
 void GlRenderer::AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up) {

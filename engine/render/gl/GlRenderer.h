@@ -81,6 +81,7 @@ public:
     struct GpuMesh;
     struct Target;
     struct Programs;
+    struct LitPass;
 
 private:
     // Scene side.
@@ -89,13 +90,20 @@ private:
     void CreateShadowMap();
     void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
-    void SetLights(LitProgram& program, const SkyLighting& sky, const Vec3& cameraPosition);
+    // Starts a world pass: its lit uniforms, with the nearest point and spot lights that reach
+    // into `frustum`.
+    void BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const Mat4& lightViewProj, const SkyLighting& sky,
+                      const Vec3& cameraPosition);
+    void SetLights(LitProgram& program);
+    // The build of the lit program a look draws with in this pass (made by its first use).
+    LitProgram& LitBuildFor(const Material& material, bool shadowed);
     // `shadowReach`: the shadow map's volume, or null when this view draws no shadows.
     void DrawOpaque(const Frustum& frustum, const Vec3& eye, const Frustum* shadowReach);
     void DrawTransparent(const Mat4& viewProj);
     void DrawParticles(const Mat4& view, const Mat4& viewProj);
     // Adds the streaks of a stretched particle system to the vertices being gathered.
     void AppendStreaks(const ParticleSystem& system, const Vec3& right, const Vec3& up);
+    unsigned RoundTexture();
     void UpdateStaticBatches();
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
@@ -139,6 +147,7 @@ private:
     bool gles_;
     bool batching_ = true;
     std::unique_ptr<Programs> programs_;
+    std::unique_ptr<LitPass> litPass_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<GlPostProcess> post_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
@@ -174,6 +183,7 @@ private:
     bool boundLookShadows_ = false;
 
     unsigned whiteTexture_ = 0;
+    unsigned roundTexture_ = 0;  // a white dot, clear at its edge, made by the first round particles
     unsigned shadowFbo_ = 0;
     unsigned shadowTexture_ = 0;
     unsigned emptyVao_ = 0;

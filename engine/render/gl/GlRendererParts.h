@@ -35,14 +35,33 @@ struct LitProgram : Program {
     int groundAmbient = -1, time = -1, pointDirection = -1;
     int fog = -1, fogColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1;
     int shadowMap = -1, mainTex = -1, detailTex = -1;
-    int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1;
+    int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1, pointConeScale = -1;
+    long pass = -1;  // the world pass whose shared uniforms it holds
     void FindLocations();
 };
 
-// The lit program comes in three builds: without shadow lookups, with them, and for water.
+// The lit program's builds: for looks without pictures, the same for views without point or
+// spot lights, for looks with pictures, with shadow lookups, and for water. The sky's build for
+// a panorama is made by the first sky that has one.
 struct GlRenderer::Programs {
-    LitProgram lit, litShadowed, water;
-    Program depth, sky, color, blit;
+    LitProgram lit, litSunOnly, litTextured, litShadowed, water;
+    Program depth, sky, skyTextured, color, blit;
+};
+
+inline constexpr int kMaxPointLights = 4;
+
+// The uniforms every lit draw of one world pass shares; each build gets them when the pass
+// first binds it.
+struct GlRenderer::LitPass {
+    long number = 0;
+    Mat4 viewProj{1}, lightViewProj{1};
+    Vec3 cameraPosition{0, 0, 0};
+    SkyLighting look;
+    int pointCount = 0;
+    Vec4 pointPositions[kMaxPointLights] = {};
+    Vec3 pointColors[kMaxPointLights] = {};
+    Vec4 pointDirections[kMaxPointLights] = {};
+    float pointConeScales[kMaxPointLights] = {};
 };
 
 // Where the per-instance matrices sit in the instance buffer: the model matrix (4 columns)

@@ -40,6 +40,11 @@ void main() {
 // are decoded first; the result is encoded back to sRGB for the 8-bit frame. Ambient light
 // comes from a hemisphere (sky colour from above, ground colour from below) and the fog takes
 // the sky's horizon colour, so distant ground melts into the sky.
+//
+// A software rasteriser runs every branch and at least one turn of every loop for each pixel,
+// whatever the uniforms say, so what a look or a frame does not need is left out of the build
+// instead: UNTEXTURED builds read no pictures (most looks have none), and SUN_ONLY builds skip
+// the point and spot lights (for frames with none in view).
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -60,12 +65,17 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+// x: where the fog starts; y: 1 / its depth, 0 without fog.
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform int uPointCount;
+// xyz: where the light is; w: 1 / its range.
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+// xyz: a spot light's axis; w: the cosine of its outer half angle (-2 for a point light).
 uniform vec4 uPointDirection[4];
+// 1 / the width of a spot light's soft edge in cosines (1 for a point light: no edge).
+uniform float uPointConeScale[4];
 out vec4 fragColor;
 
 // A gamma of 2 (square and square root) instead of the exact sRGB curve: close enough for the
@@ -96,20 +106,21 @@ float Shadow(vec3 normal) {
 
 vec3 PointLights(vec3 normal) {
     vec3 light = vec3(0.0);
+#ifndef SUN_ONLY
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float distance = length(toLight);
-        vec3 l = toLight / max(distance, 0.0001);
-        float falloff = clamp(1.0 - distance / uPointPosition[i].w, 0.0, 1.0);
-        // Spot lights (w of the direction above -1) fade out from the inner to the outer cone.
-        float cone = 1.0;
-        if (uPointDirection[i].w > -1.0) {
-            float cosine = dot(-l, uPointDirection[i].xyz);
-            cone = smoothstep(uPointDirection[i].w, mix(uPointDirection[i].w, 1.0, 0.35), cosine);
-        }
+        float distance2 = dot(toLight, toLight);
+        float inverseDistance = inversesqrt(max(distance2, 1e-8));
+        vec3 l = toLight * inverseDistance;
+        float falloff = clamp(1.0 - distance2 * inverseDistance * uPointPosition[i].w, 0.0, 1.0);
+        // Spot lights fade out from the inner to the outer cone; a point light's cone is 1
+        // everywhere (its cosine bound of -2 and scale of 1 leave the edge behind every ray).
+        float edge = clamp((dot(-l, uPointDirection[i].xyz) - uPointDirection[i].w) * uPointConeScale[i], 0.0, 1.0);
+        float cone = edge * edge * (3.0 - 2.0 * edge);
         light += uPointColor[i] * max(dot(normal, l), 0.0) * falloff * falloff * cone;
     }
+#endif
     return light;
 }
 
@@ -123,8 +134,12 @@ vec3 WaterNormal() {
 }
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = uColor * vColor;
+#else
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     if (uDetail != 0) albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
+#endif
     vec3 color = ToLinear(albedo.rgb) * 1.15;
     float alpha = albedo.a;
     vec3 toEye = uCameraPosition - vWorld;
@@ -161,10 +176,8 @@ void main() {
         color *= light;
     }
 #endif
-    if (uFog.z > 0.5) {
-        float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-    }
+    float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     fragColor = vec4(ToSrgb(color), alpha);
 }
 )";
@@ -181,19 +194,27 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: a triangle over the whole screen on the far plane; each pixel looks up its view ray.
+// The sky: a triangle over the whole screen on the far plane. The view ray of a point of the
+// screen is the line from its near-plane point to its far-plane point; for a perspective or
+// orthographic lens both move linearly across the screen, so the corners' rays interpolate to
+// every pixel's and the pixel only normalises its own.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = p;
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The TEXTURED build reads a panorama turned by the rotation; the other draws the gradient and
+// the sun. A software rasteriser runs every branch of a shader, so the panorama's arc functions
+// and lookup live only in the build that uses them.
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
+in vec3 vRay;
 uniform vec3 uSkyTint;
 uniform vec3 uGroundColor;
 uniform vec3 uHorizonColor;
@@ -201,32 +222,30 @@ uniform float uExposure;
 uniform float uRotation;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uTextured;
 uniform sampler2D uSkyTex;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec4 nearPoint = uInverseViewProj * vec4(vClip, -1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 ray = normalize(vRay);
+    vec3 color;
+#ifdef TEXTURED
     float angle = radians(uRotation);
     vec3 turned = vec3(cos(angle) * ray.x - sin(angle) * ray.z, ray.y, sin(angle) * ray.x + cos(angle) * ray.z);
-    vec3 color;
-    float up = turned.y;
-    if (uTextured != 0) {
-        float u = atan(turned.x, turned.z) / 6.2831853 + 0.5;
-        float v = asin(clamp(turned.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        color = texture(uSkyTex, vec2(u, 1.0 - v)).rgb;
-    } else {
-        color = up >= 0.0 ? mix(uHorizonColor, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.6))
-                          : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
-        // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
-        float sun = max(dot(ray, uSunDirection), 0.0);
-        // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
-        float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
-        float disc = smoothstep(0.9994, 0.9997, sun);
-        float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
-        color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
-    }
+    float u = atan(turned.x, turned.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(turned.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    color = texture(uSkyTex, vec2(u, 1.0 - v)).rgb;
+#else
+    // Turning the sky about the vertical leaves each ray's height as it is.
+    float up = ray.y;
+    color = up >= 0.0 ? mix(uHorizonColor, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.6))
+                      : mix(uHorizonColor, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
+    // The sun: a bright disc, a glow round it and a warm haze along the horizon under it.
+    float sun = max(dot(ray, uSunDirection), 0.0);
+    // Powers by squaring: sun^4, ^8 and ^64 are cheaper than pow() per pixel.
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+    float disc = smoothstep(0.9994, 0.9997, sun);
+    float haze = s4 * (1.0 - clamp(abs(up) * 2.5, 0.0, 1.0));
+    color += uSunColor * (disc * 3.0 + s64 * 0.45 + s8 * 0.2 + haze * 0.12);
+#endif
     fragColor = vec4(color * uExposure, 1.0);
 }
 )";
@@ -246,18 +265,15 @@ void main() {
 }
 )";
 
+// Round dots (particles without a picture) draw with a picture of a round dot, so no pixel
+// of the interface pays for the circle.
 inline constexpr const char* kColorFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uRound;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
-    if (uRound != 0) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
-        c.a *= clamp(1.0 - r, 0.0, 1.0);
-    }
     if (c.a <= 0.002) discard;
     fragColor = c;
 }

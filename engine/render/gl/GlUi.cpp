@@ -280,7 +280,6 @@ void GlRenderer::DrawCanvases(int width, int height) {
     Mat4 projection = CanvasProjection();
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(p["uTex"], 0);
-    glUniform1i(p["uRound"], 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -454,7 +453,6 @@ void GlRenderer::DrawOverlay(int width, int height) {
     UseProgram(p.id);
     Mat4 projection = CanvasProjection();
     glUniformMatrix4fv(p["uMatrix"], 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(p["uRound"], 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiClip_ = ScreenRect();

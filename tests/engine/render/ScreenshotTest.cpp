@@ -8,12 +8,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/render/RenderTestSupport.h"
 
 // Mesa's drivers keep a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -240,6 +241,71 @@ TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
     // The same frame drawn again: the very same pixels (the shadows here are a few of them).
     EXPECT_TRUE(shadowed.rgba == again.rgba);
 }
+
+// What a frame needs decides which build of the lit and sky shaders draws it: a light that
+// reaches into the view, a look with a picture and a sky with a panorama must each show. Low
+// quality, where no draw takes the shadowed build (which does everything).
+struct BuildCase {
+    const char* name;
+    std::function<void()> change;
+    int x0, y0, x1, y1;  // where it shows in the 320x180 picture
+    bool turnsRed;       // else: that part gets brighter
+};
+
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
+class LitBuildTest : public ScreenshotTest, public ::testing::WithParamInterface<BuildCase> {};
+
+std::shared_ptr<Texture> RedPicture() { return Texture::LoadAsset(Fixture("red.png")); }
+
+// Switches on a root object that the scene starts with switched off (Find sees only active ones).
+void SwitchOn(const char* name) {
+    for (auto& root : Engine::Get().scenes().ActiveScene()->roots()) {
+        if (root->name() == name) root->SetActive(true);
+    }
+}
+
+TEST_P(LitBuildTest, WhatTheFrameNeedsShows) {
+    const BuildCase& c = GetParam();
+    struct Restore {
+        ~Restore() { RenderQuality::Set(RenderQuality::Level::High, RenderQuality::kMaxScale); }
+    } restore;
+    RenderQuality::Set(RenderQuality::Level::Low, RenderQuality::kMaxScale);
+    const Picture before = Shoot("lit_builds.json", nullptr);
+    ASSERT_EQ(before.rgba.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    c.change();
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    const Picture after{kWidth, kHeight, engine.GetSystem<RenderSystem>()->Pixels(w, h)};
+    auto channel = [&](const Picture& p, int k) {
+        double sum = 0;
+        for (int y = c.y0; y < c.y1; ++y) {
+            for (int x = c.x0; x < c.x1; ++x) sum += p.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4 + k];
+        }
+        return sum / ((c.x1 - c.x0) * (c.y1 - c.y0));
+    };
+    if (c.turnsRed) {
+        EXPECT_GT(channel(after, 0), channel(after, 1) * 2)
+            << "red where it was " << channel(before, 0) << ", " << channel(before, 1) << ", " << channel(before, 2);
+    } else {
+        EXPECT_GT(Brightness(after, c.x0, c.y0, c.x1, c.y1), Brightness(before, c.x0, c.y0, c.x1, c.y1) * 1.25)
+            << Brightness(before, c.x0, c.y0, c.x1, c.y1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LitBuildTest,
+    ::testing::Values(
+        BuildCase{"SpotLightInView", [] { SwitchOn("SpotAbove"); }, 140, 80, 180, 100, false},
+        // Behind the camera, its cone reaching the ground in view.
+        BuildCase{"SpotLightBehindTheCamera", [] { SwitchOn("SpotBehind"); }, 130, 140, 190, 165, false},
+        BuildCase{
+            "LookWithAPicture",
+            [] { GameObject::Find("Poster")->GetComponent<MeshRenderer>()->material()->SetMainTexture(RedPicture()); },
+            106, 60, 120, 72, true},
+        BuildCase{"SkyWithAPanorama", [] { RenderSettings::Skybox()->SetMainTexture(RedPicture()); }, 0, 2, kWidth, 20,
+                  true}),
+    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::rendertest
