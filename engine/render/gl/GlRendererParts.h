@@ -34,7 +34,7 @@ struct LitProgram : Program {
     int viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, cameraPosition = -1;
     int groundAmbient = -1, time = -1, pointDirection = -1;
     int fog = -1, fogColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1;
-    int shadowMap = -1, mainTex = -1, detailTex = -1;
+    int shadowMap = -1, shadowWindow = -1, mainTex = -1, detailTex = -1;
     int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1;
     void FindLocations();
 };

@@ -50,6 +50,7 @@ in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowWindow;
 uniform vec4 uColor;
 uniform int uLit;
 uniform int uDetail;
@@ -82,8 +83,13 @@ float Shadow(vec3 normal) {
     return 1.0;
 #else
     if (uShadows == 0) return 1.0;
+    // The map holds more than this view's window (uShadowWindow: min and max corners); outside
+    // the window there is no shadow, as if the map were the window alone.
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (p.x <= uShadowWindow.x || p.x >= uShadowWindow.z || p.y <= uShadowWindow.y || p.y >= uShadowWindow.w ||
+        p.z >= 1.0) {
+        return 1.0;
+    }
     float bias = 0.0012 + 0.0025 * (1.0 - max(dot(normal, uSunDirection), 0.0));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = p.z - bias;
