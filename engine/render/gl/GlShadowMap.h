@@ -65,6 +65,7 @@ public:
     // A texel rectangle, [x0, x1) by [y0, y1).
     struct Rect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        friend bool operator==(const Rect&, const Rect&) = default;
     };
     // Adds `r` to `rects`, joining it with those it overlaps or touches, so each texel is copied
     // back once however many casters covered it.
