@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <ostream>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -250,6 +251,7 @@ TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
 struct ShadowChange {
     const char* name;
     std::function<void()> change;
+    friend void PrintTo(const ShadowChange& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShadowMapTest : public ::testing::TestWithParam<ShadowChange> {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,7 @@ struct JoinCase {
     const char* name;
     std::vector<Rect> added;
     std::vector<Rect> expected;  // in any order
+    friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RectJoinTest : public ::testing::TestWithParam<JoinCase> {};
