@@ -290,7 +290,7 @@ void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 // edges by the contrast of luma with the four diagonal neighbours and blends along them. When
 // the picture is as large as the frame (SAME_SIZE), the five contrast taps sit on texel centres
 // and read their texels straight, without the filtering a software rasteriser pays four reads
-// for; only the blend along the edge needs filtered reads.
+// for; only the blend along the edge needs filtered reads, two of them.
 inline constexpr const char* kFxaaFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -324,10 +324,10 @@ void main() {
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 0.0078125);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    // Two filtered reads a sixth of the way out either side along the edge. The two more at half
+    // way that full FXAA adds for long, shallow edges cost a software rasteriser more (it pays
+    // for both sides of the branch above on every pixel) than the little they smooth.
+    fragColor = vec4(0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb), 1.0);
 }
 )";
 
