@@ -207,13 +207,15 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles), programs_(std::make_unique<Prog
     boundTextures_.fill(kNoTexture);
 }
 
-// Mesa's compile is costly and the map is 8 MB: the shadowed programs and the shadow map are
+// Mesa's compile is costly and the maps are 36 MB: the shadowed programs and the shadow map are
 // made by the first frame that draws shadows, so a quality without shadows never makes them.
 void GlRenderer::BuildShadowPrograms() {
-    if (programs_->depth.id) return;
-    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
-    programs_->litShadowed.FindLocations();
-    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+    if (!programs_->depth.id) {
+        programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
+        programs_->litShadowed.FindLocations();
+        programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+    }
+    if (shadowMap_.created()) return;
     shadowMap_.Create();
     boundTextures_.fill(kNoTexture);  // the texture unit now holds the map
 }
@@ -546,6 +548,11 @@ void GlRenderer::UpdateStaticBatches() {
         casterMesh_->Release();
         casterMesh_.reset();
         ++castersVersion_;
+    }
+    if (!shadows && shadowMap_.created()) {
+        // Its 36 MB come back with the next frame that draws shadows.
+        shadowMap_.Release();
+        boundTextures_.fill(kNoTexture);
     }
     const bool castersWanted = shadows && !casterMesh_ && !batcher_.castersPending();
     if (!batcher_.Changed(statics) && !castersWanted) return;
