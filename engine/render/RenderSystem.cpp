@@ -91,6 +91,7 @@ void RenderSystem::Render() {
     timing_.driverSeconds = timing_.driverCallSeconds + Seconds(driverStart);
     timing_.drawCalls = renderer_->stats().drawCalls;
     timing_.triangles = renderer_->stats().triangles;
+    timing_.shadowTriangles = renderer_->stats().shadowTriangles;
 }
 
 void RenderSystem::SetBatching(bool on) {

@@ -27,6 +27,7 @@ public:
         double driverCallSeconds = 0;  // the part of driverSeconds spent inside draw calls and uploads
         int drawCalls = 0;
         long long triangles = 0;
+        long long shadowTriangles = 0;  // of triangles, those drawn into the shadow map
     };
 
     // Draws onto a surface that outlives the system.

@@ -38,10 +38,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
 constexpr float kShadowDistance = 45;
-// How deep the shadow map's box reaches from the light, its eye 200 m towards the sun.
-constexpr float kShadowDepth = 400;
 constexpr const char* kUntexturedDefines = "#define UNTEXTURED 1\n";
 constexpr const char* kSunOnlyDefines = "#define UNTEXTURED 1\n#define SUN_ONLY 1\n";
 // The soft shadow kernel: a rotated grid of five taps (each a filtered 2x2 comparison) about
@@ -164,6 +161,7 @@ void LitProgram::FindLocations() {
     pointPosition = at("uPointPosition");
     pointColor = at("uPointColor");
     shadowMap = at("uShadowMap");
+    shadowWindow = at("uShadowWindow");
     mainTex = at("uMainTex");
     detailTex = at("uDetailTex");
     color = at("uColor");
@@ -212,36 +210,16 @@ GlRenderer::GlRenderer(bool gles)
     boundTextures_.fill(kNoTexture);
 }
 
-// Mesa's compile is costly and the map is 8 MB: the shadowed programs and the shadow map are
+// Mesa's compile is costly and the maps are 36 MB: the shadowed programs and the shadow map are
 // made by the first frame that draws shadows, so a quality without shadows never makes them.
 void GlRenderer::BuildShadowPrograms() {
-    if (programs_->depth.id) return;
-    programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
-    programs_->litShadowed.FindLocations();
-    programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
-    CreateShadowMap();
-}
-
-void GlRenderer::CreateShadowMap() {
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // 16-bit depth: steps of 6 mm over the map's 400 m, far finer than the shadow bias, and half
-    // the bytes to clear, write and read every frame.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!programs_->depth.id) {
+        programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
+        programs_->litShadowed.FindLocations();
+        programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
+    }
+    if (shadowMap_.created()) return;
+    shadowMap_.Create();
     boundTextures_.fill(kNoTexture);  // the texture unit now holds the map
 }
 
@@ -256,8 +234,7 @@ GlRenderer::~GlRenderer() {
     if (frame_) frame_->Release();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &roundTexture_);
-    glDeleteTextures(1, &shadowTexture_);
-    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowMap_.Release();
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteBuffers(1, &dynamicVbo_);
@@ -575,11 +552,18 @@ void GlRenderer::UpdateStaticBatches() {
     if (!shadows && casterMesh_) {
         casterMesh_->Release();
         casterMesh_.reset();
+        ++castersVersion_;
+    }
+    if (!shadows && shadowMap_.created()) {
+        // Its 36 MB come back with the next frame that draws shadows.
+        shadowMap_.Release();
+        boundTextures_.fill(kNoTexture);
     }
     const bool castersWanted = shadows && !casterMesh_ && !batcher_.castersPending();
     if (!batcher_.Changed(statics) && !castersWanted) return;
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
+    ++castersVersion_;  // the casters are merged again from the new set
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
     batcher_.BuildWithoutCasters(statics, [&](const MergedMesh& merged) {
@@ -648,17 +632,13 @@ void GlRenderer::VisibleRanges(const MergedMesh& merged, const Frustum& frustum,
     }
 }
 
-void GlRenderer::DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
-                                 const Vec3& shadowSweep) {
+void GlRenderer::DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light) {
     if (merged.cells.empty() || !light.Sees(merged.bounds)) return;
-    // A cell counts when it is in the map and its shadow, cast along the light, may reach the
-    // view; neighbouring cells that count share a draw. The margin keeps the texels that the
-    // soft-shadow taps of pixels at the view's edge read.
-    constexpr float kMargin = 1.0f;
+    // Shadows fall along the light, so a cell beside the map's box casts none into it;
+    // neighbouring cells in the box share a draw.
     std::uint32_t first = 0, count = 0;
     for (const MergedMesh::Cell& cell : merged.cells) {
-        const Bounds grown{cell.bounds.min - Vec3(kMargin), cell.bounds.max + Vec3(kMargin)};
-        if (light.Sees(cell.bounds) && view.SeesSwept(grown, shadowSweep)) {
+        if (light.Sees(cell.bounds)) {
             if (count == 0) first = cell.firstIndex;
             count += cell.indexCount;
             continue;
@@ -683,12 +663,12 @@ void GlRenderer::UseIdentityInstance() {
     }
 }
 
-void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj) {
+GlShadowMap::Placement GlRenderer::DrawShadowMap(const Camera& camera, float aspect) {
     Vec3 sunDirection, sunColor;
     SunOf(Light::Sun(), sunDirection, sunColor);
     const Transform& t = camera.transform();
-    // The map covers the sphere round the view's slice from the near plane to `reach`: its size
-    // depends only on the lens, never on where the camera looks, so turning does not swim.
+    // The window covers the sphere round the view's slice from the near plane to `reach`: its
+    // size depends only on the lens, never on where the camera looks, so turning does not swim.
     const float reach = std::min(kShadowDistance, camera.farClipPlane);
     const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float corner2 = tanY * tanY * (1 + aspect * aspect);  // squared off-axis spread per metre
@@ -696,45 +676,48 @@ void GlRenderer::DrawShadowMap(const Camera& camera, float aspect, Mat4& lightVi
     const float near = std::max(camera.nearClipPlane, 0.01f);
     float along = std::min(reach, 0.5f * (near + reach) * (1 + corner2));
     const float radius = std::sqrt((reach - along) * (reach - along) + reach * reach * corner2);
-    Vec3 center = t.position() + glm::normalize(t.forward()) * along;
-    // Snapping the centre to whole shadow texels keeps the edges still while the camera moves.
-    float texel = 2 * radius / kShadowMapSize;
-    Vec3 up = std::abs(sunDirection.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-    Mat4 lightView = glm::lookAt(center + sunDirection * 200.0f, center, up);
-    Vec4 origin = lightView * Vec4(center, 1);
-    Vec2 snap{std::round(origin.x / texel) * texel - origin.x, std::round(origin.y / texel) * texel - origin.y};
-    lightView = glm::translate(Mat4(1), Vec3{snap, 0}) * lightView;
-    lightViewProj = glm::ortho(-radius, radius, -radius, radius, 1.0f, kShadowDepth) * lightView;
+    const Vec3 center = t.position() + glm::normalize(t.forward()) * along;
 
-    {
-        GlDriverClock::Scope driver;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+    if (batcher_.castersPending()) {
+        batcher_.MergeCasters(drawList_.statics(), [&](const MergedMesh& merged) {
+            if (casterMesh_) casterMesh_->Release();
+            casterMesh_ = std::make_unique<GpuMesh>();
+            casterMesh_->UploadPositions(merged.vertices, merged.indices);
+            ++castersVersion_;
+        });
     }
+    const GlShadowMap::Placement placement = shadowMap_.Place(sunDirection, center, radius, castersVersion_);
+    const long long trianglesBefore = stats_.triangles;
+
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     Program& p = programs_->depth;
     UseProgram(p.id);
-    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const Frustum frustum(lightViewProj);
-    UseIdentityInstance();
-    if (batcher_.castersPending()) {
-        batcher_.MergeCasters(drawList_.statics(), [&](const MergedMesh& merged) {
-            casterMesh_ = std::make_unique<GpuMesh>();
-            casterMesh_->UploadPositions(merged.vertices, merged.indices);
-        });
+    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(placement.sampling));
+    if (placement.redrawStatics) {
+        shadowMap_.BeginStatics();
+        DrawStaticCasters(Frustum(placement.sampling));
     }
-    // Shadows fall away from the sun, at most through the map's depth.
-    const Frustum view(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
-    if (casterMesh_) DrawCasterCells(*casterMesh_, batcher_.casters(), frustum, view, -sunDirection * kShadowDepth);
-    drawList_.Prepare(frustum, center, true, view_, batching_);
-    UploadInstances(view_);
-    for (const InstanceRun& run : view_.runs) DrawInstances(MeshFor(*run.mesh), run.first, run.count);
+    shadowMap_.BeginMoving();
+    DrawMovingCasters(Frustum(placement.window), center);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadowTriangles += stats_.triangles - trianglesBefore;
+    return placement;
+}
+
+void GlRenderer::DrawStaticCasters(const Frustum& light) {
+    UseIdentityInstance();
+    if (casterMesh_) DrawCasterCells(*casterMesh_, batcher_.casters(), light);
+}
+
+void GlRenderer::DrawMovingCasters(const Frustum& window, const Vec3& center) {
+    // Only the window is sampled: what casts no shadow into it is left out.
+    drawList_.Prepare(window, center, true, view_, batching_);
+    UploadInstances(view_);
+    for (const DrawItem* item : view_.instances) shadowMap_.MarkMoving(item->bounds);
+    for (const InstanceRun& run : view_.runs) DrawInstances(MeshFor(*run.mesh), run.first, run.count);
 }
 
 void GlRenderer::DrawSky(const Mat4& viewProj, const SkyLighting& look) {
@@ -782,11 +765,11 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     const Vec3 cameraPosition = camera.transform().position();
     Light* sun = Light::Sun();
 
-    Mat4 lightViewProj(1);
+    GlShadowMap::Placement shadowPlace;
     bool shadows = sun && sun->shadows && screen && RenderQuality::Shadows();
     if (shadows) {
         BuildShadowPrograms();
-        DrawShadowMap(camera, aspect, lightViewProj);
+        shadowPlace = DrawShadowMap(camera, aspect);
     }
 
     const Color& background = camera.backgroundColor;
@@ -813,14 +796,14 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
 
     boundLook_ = nullptr;
     boundLookProgram_ = nullptr;
-    BindTexture(2, shadowTexture_);
-    BeginLitPass(frustum, viewProj, lightViewProj, look, cameraPosition);
+    BindTexture(2, shadowMap_.texture());
+    BeginLitPass(frustum, viewProj, shadowPlace, look, cameraPosition);
 
     drawList_.Prepare(frustum, cameraPosition, false, view_, batching_);
     UploadInstances(view_);
     // What lies wholly outside the shadow map gets no shadow lookups: it draws with the build
     // of the lit program that has none, and looks the same.
-    const Frustum shadowReach(lightViewProj);
+    const Frustum shadowReach(shadowPlace.window);
     DrawOpaque(frustum, cameraPosition, shadows ? &shadowReach : nullptr);
     // The sky goes after the opaque world and only where it left the cleared depth, so none of
     // its pixels are shaded twice; what is see-through blends over it as before.
@@ -833,12 +816,13 @@ void GlRenderer::DrawWorld(const Camera& camera, const Target& target, bool scre
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const Mat4& lightViewProj,
+void GlRenderer::BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const GlShadowMap::Placement& shadowPlace,
                               const SkyLighting& look, const Vec3& cameraPosition) {
     LitPass& pass = *litPass_;
     ++pass.number;
     pass.viewProj = viewProj;
-    pass.lightViewProj = lightViewProj;
+    pass.lightViewProj = shadowPlace.sampling;
+    pass.shadowWindow = shadowPlace.windowUv;
     pass.look = look;
     pass.cameraPosition = cameraPosition;
     // Up to four point and spot lights, nearest to the camera first.
@@ -886,6 +870,7 @@ void GlRenderer::SetLights(LitProgram& p) {
     const SkyLighting& look = pass.look;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(pass.lightViewProj));
+    glUniform4fv(p.shadowWindow, 1, glm::value_ptr(pass.shadowWindow));
     glUniform1f(p.time, Time::time());
     glUniform1i(p.shadowMap, 2);
     glUniform1i(p.mainTex, 0);

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SkyLighting.h"
 #include "engine/render/StaticBatcher.h"
+#include "engine/render/gl/GlShadowMap.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ class TextCache;
 struct FrameStats {
     int drawCalls = 0;
     long long triangles = 0;
+    long long shadowTriangles = 0;  // of triangles, those drawn into the shadow map
 };
 
 // A label's outline and drop shadow (clear colours: none), `distance` canvas units out.
@@ -87,13 +89,15 @@ private:
     // Scene side.
     void DrawWorld(const Camera& camera, const Target& target, bool screen);
     void BuildShadowPrograms();
-    void CreateShadowMap();
-    void DrawShadowMap(const Camera& camera, float aspect, Mat4& lightViewProj);
+    // Brings the shadow map up to date for `camera`'s view and returns where that view sits in it.
+    GlShadowMap::Placement DrawShadowMap(const Camera& camera, float aspect);
+    void DrawStaticCasters(const Frustum& light);
+    void DrawMovingCasters(const Frustum& window, const Vec3& center);
     void DrawSky(const Mat4& viewProj, const SkyLighting& sky);
     // Starts a world pass: its lit uniforms, with the nearest point and spot lights that reach
     // into `frustum`.
-    void BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const Mat4& lightViewProj, const SkyLighting& sky,
-                      const Vec3& cameraPosition);
+    void BeginLitPass(const Frustum& frustum, const Mat4& viewProj, const GlShadowMap::Placement& shadowPlace,
+                      const SkyLighting& sky, const Vec3& cameraPosition);
     void SetLights(LitProgram& program);
     // The build of the lit program a look draws with in this pass (made by its first use).
     LitProgram& LitBuildFor(const Material& material, bool shadowed);
@@ -108,10 +112,8 @@ private:
     void UploadInstances(const DrawView& view);
     void DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uint32_t count);
     void DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::uint32_t indexCount);
-    // Draws the cells of merged shadow casters that `light` sees and whose shadows, swept along
-    // `shadowSweep`, `view` may see.
-    void DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light, const Frustum& view,
-                         const Vec3& shadowSweep);
+    // Draws the cells of merged shadow casters that `light` sees.
+    void DrawCasterCells(const GpuMesh& gpu, const MergedMesh& merged, const Frustum& light);
     // Adds the index ranges of `merged` that `frustum` sees to ranges_, with their distance and
     // whether they reach into `shadowReach` (when given).
     void VisibleRanges(const MergedMesh& merged, const Frustum& frustum, const Vec3& eye, int look,
@@ -164,6 +166,8 @@ private:
     StaticBatcher batcher_;
     std::vector<std::unique_ptr<GpuMesh>> lookMeshes_;  // by look of batcher_
     std::unique_ptr<GpuMesh> casterMesh_;
+    // Counts the changes of the merged static casters: the cached shadow map names the one it holds.
+    std::uint64_t castersVersion_ = 1;
     struct CellRange {
         int look = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
@@ -184,8 +188,7 @@ private:
 
     unsigned whiteTexture_ = 0;
     unsigned roundTexture_ = 0;  // a white dot, clear at its edge, made by the first round particles
-    unsigned shadowFbo_ = 0;
-    unsigned shadowTexture_ = 0;
+    GlShadowMap shadowMap_;
     unsigned emptyVao_ = 0;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;

@@ -34,7 +34,7 @@ struct LitProgram : Program {
     int viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, cameraPosition = -1;
     int groundAmbient = -1, time = -1, pointDirection = -1;
     int fog = -1, fogColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1;
-    int shadowMap = -1, mainTex = -1, detailTex = -1;
+    int shadowMap = -1, shadowWindow = -1, mainTex = -1, detailTex = -1;
     int color = -1, lit = -1, detail = -1, shadows = -1, mainST = -1, detailST = -1, pointConeScale = -1;
     long pass = -1;  // the world pass whose shared uniforms it holds
     void FindLocations();
@@ -55,6 +55,7 @@ inline constexpr int kMaxPointLights = 4;
 struct GlRenderer::LitPass {
     long number = 0;
     Mat4 viewProj{1}, lightViewProj{1};
+    Vec4 shadowWindow{0, 0, 1, 1};  // the part of the shadow map the view's shadows may read
     Vec3 cameraPosition{0, 0, 0};
     SkyLighting look;
     int pointCount = 0;

@@ -55,6 +55,7 @@ in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowWindow;
 uniform vec4 uColor;
 uniform int uLit;
 uniform int uDetail;
@@ -92,8 +93,13 @@ float Shadow(vec3 normal) {
     return 1.0;
 #else
     if (uShadows == 0) return 1.0;
+    // The map holds more than this view's window (uShadowWindow: min and max corners); outside
+    // the window there is no shadow, as if the map were the window alone.
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (p.x <= uShadowWindow.x || p.x >= uShadowWindow.z || p.y <= uShadowWindow.y || p.y >= uShadowWindow.w ||
+        p.z >= 1.0) {
+        return 1.0;
+    }
     float bias = 0.0012 + 0.0025 * (1.0 - max(dot(normal, uSunDirection), 0.0));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = p.z - bias;
@@ -300,7 +306,7 @@ void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 // edges by the contrast of luma with the four diagonal neighbours and blends along them. When
 // the picture is as large as the frame (SAME_SIZE), the five contrast taps sit on texel centres
 // and read their texels straight, without the filtering a software rasteriser pays four reads
-// for; only the blend along the edge needs filtered reads.
+// for; only the blend along the edge needs filtered reads, two of them.
 inline constexpr const char* kFxaaFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -334,10 +340,10 @@ void main() {
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 0.0078125);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    // Two filtered reads a sixth of the way out either side along the edge. The two more at half
+    // way that full FXAA adds for long, shallow edges cost a software rasteriser more (it pays
+    // for both sides of the branch above on every pixel) than the little they smooth.
+    fragColor = vec4(0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb), 1.0);
 }
 )";
 

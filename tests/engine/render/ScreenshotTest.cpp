@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <ostream>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
@@ -210,7 +212,9 @@ TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
     RenderSystem* render = engine.GetSystem<RenderSystem>();
     ASSERT_NE(render, nullptr);
     const int batchedDraws = render->lastFrame().drawCalls;
-    const long long batchedTriangles = render->lastFrame().triangles;
+    // The view's own: the shadow map draws the static casters only when it redraws its cache.
+    auto viewTriangles = [render] { return render->lastFrame().triangles - render->lastFrame().shadowTriangles; };
+    const long long batchedTriangles = viewTriangles();
     render->SetBatching(false);
     engine.Frame(1.0 / 60);
     int w = 0, h = 0;
@@ -221,7 +225,7 @@ TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
     EXPECT_LT(bad, 0.002);
     EXPECT_LE(batchedDraws * 2, render->lastFrame().drawCalls);
     // Merged cells may draw a few triangles the camera does not see, never fewer than it does.
-    EXPECT_GE(batchedTriangles, render->lastFrame().triangles);
+    EXPECT_GE(batchedTriangles, viewTriangles());
 }
 
 // Low quality keeps no shadow casters on the GPU; choosing high later must bring them back.
@@ -306,6 +310,96 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"SkyWithAPanorama", [] { RenderSettings::Skybox()->SetMainTexture(RedPicture()); }, 0, 2, kWidth, 20,
                   true}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+// The shadow map keeps the static casters' shadows between frames and redraws only the moving
+// ones: after each change the frame must be the one a new renderer draws with the change made
+// before its first frame, and the change must show.
+struct ShadowChange {
+    const char* name;
+    std::function<void()> change;
+    friend void PrintTo(const ShadowChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShadowMapTest : public ::testing::TestWithParam<ShadowChange> {
+public:
+    ShadowMapTest() { Log::SetStderr(false); }
+    ~ShadowMapTest() override {
+        engine_.reset();
+        Log::SetStderr(true);
+    }
+
+    // Starts a new engine and renderer on the shadow fixture, runs `setup`, draws two frames.
+    Picture Start(const std::function<void()>& setup) {
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+        RegisterCoreTypes(TypeRegistry::Get());
+        RegisterUiTypes(TypeRegistry::Get());
+        RegisterRenderTypes(TypeRegistry::Get());
+        Material::ClearCache();
+        Texture::ClearCache();
+        SystemStartup startup;
+        startup.Leave(SystemSlot::Audio);
+        StartSystems(*engine_, std::move(startup));
+        EXPECT_TRUE(engine_->scenes().LoadFileNow(Fixture("shadows.json")));
+        engine_->AddSystem(RenderSystem::CreateOffscreen(kWidth, kHeight));
+        if (setup) setup();
+        return Frames(2);
+    }
+    Picture Frames(int count) {
+        for (int i = 0; i < count; ++i) engine_->Frame(1.0 / 60);
+        int w = 0, h = 0;
+        return {kWidth, kHeight, engine_->GetSystem<RenderSystem>()->Pixels(w, h)};
+    }
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+// The scene's top object of that name, active or not.
+GameObject& Root(const char* name) {
+    for (auto& root : Engine::Get().scenes().ActiveScene()->roots()) {
+        if (root->name() == name) return *root;
+    }
+    throw std::runtime_error(std::string("no object ") + name);
+}
+
+Vec3 PositionOf(const char* name) { return Root(name).transform().position(); }
+
+const ShadowChange kShadowChanges[] = {
+    {"StaticCasterMoves",
+     [] {
+         Root("Post").SetActive(false);
+         Root("PostMoved").SetActive(true);
+     }},
+    {"SunTurns", [] { Root("Sun").transform().SetEulerAngles({55, -40, 0}); }},
+    {"CarDrives", [] { Root("Car").transform().SetPosition(PositionOf("Car") + Vec3{-7, 0, -3}); }},
+    {"CameraPansAFewMetres",
+     [] { Root("Main Camera").transform().SetPosition(PositionOf("Main Camera") + Vec3{3.3f, 0, 1.7f}); }},
+    {"CameraTravelsFar",
+     [] {
+         Root("Main Camera").transform().SetPosition(PositionOf("Main Camera") + Vec3{40, 0, 30});
+         Root("Car").transform().SetPosition(PositionOf("Car") + Vec3{40, 0, 30});
+     }},
+};
+
+TEST_P(ShadowMapTest, ChangedShadowsMatchAMapDrawnAfresh) {
+    const Picture afresh = Start(GetParam().change);
+    const Picture before = Start(nullptr);
+    GetParam().change();
+    // The change is seen over several frames, the moving casters redrawn over each other.
+    const Picture after = Frames(3);
+    EXPECT_FALSE(after.rgba == before.rgba) << "the change shows";
+    double mean = 0, bad = 0;
+    Compare(afresh, after, mean, bad);
+    EXPECT_LT(mean, 0.02);
+    EXPECT_EQ(bad, 0.0);
+
+    Root("Sun").GetComponent<Light>()->shadows = false;
+    EXPECT_FALSE(Frames(1).rgba == after.rgba) << "the frame has shadows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShadowMapTest, ::testing::ValuesIn(kShadowChanges),
+                         [](const ::testing::TestParamInfo<ShadowChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::rendertest
