@@ -16,6 +16,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapRelease.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -51,6 +52,8 @@ constexpr const char* kShadowedDefines =
     "#define SHADOW_KERNEL vec2(0.0, 0.0), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(-0.94, -0.34), vec2(0.34, -0.94)\n";
 // GPU copies of meshes not drawn for this many frames are let go.
 constexpr long kMeshKeepFrames = 600;
+// Forgetting meshes of at least this many bytes gives the freed heap back.
+constexpr std::size_t kReleaseAfterForgetting = 1u << 20;
 // Time a frame may spend generating the smaller levels of textures first drawn before it.
 constexpr double kMipmapSecondsPerFrame = 0.004;
 constexpr unsigned kNoTexture = ~0u;
@@ -305,14 +308,17 @@ GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
 }
 
 void GlRenderer::ForgetUnusedMeshes() {
+    std::size_t forgotten = 0;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frameNumber_ - it->second->lastFrame > kMeshKeepFrames) {
+            forgotten += it->second->bytes;
             it->second->Release();
             it = meshes_.erase(it);
         } else {
             ++it;
         }
     }
+    if (forgotten >= kReleaseAfterForgetting) releaseHeap_ = true;
 }
 
 unsigned GlRenderer::TextureFor(const Texture* texture) {
@@ -453,6 +459,10 @@ void GlRenderer::DrawFrame(int width, int height) {
     if (frameNumber_ % 60 == 0) ForgetUnusedMeshes();
     // From the second frame on: the first one is on screen as soon as it can be.
     if (frameNumber_ > 1) GeneratePendingMipmaps(kMipmapSecondsPerFrame);
+    // The first frame follows the load and compiles the driver's shaders; a new merge follows
+    // a scene switch and frees the last one: the heap they leave free goes back.
+    if (frameNumber_ == 1 || releaseHeap_) HeapRelease::ReturnFreedMemory();
+    releaseHeap_ = false;
 }
 
 void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
@@ -486,6 +496,7 @@ void GlRenderer::UpdateStaticBatches() {
     if (!batcher_.Changed(statics) && !castersWanted) return;
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
+    releaseHeap_ = true;
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
     batcher_.BuildWithoutCasters(statics, [&](const MergedMesh& merged) {

@@ -149,6 +149,7 @@ private:
     std::map<const void*, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> frame_;
     long frameNumber_ = 0;
+    bool releaseHeap_ = false;  // at the end of this frame
 
     DrawList drawList_;
     DrawView view_;
