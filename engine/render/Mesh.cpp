@@ -253,6 +253,10 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& d) {
     if (p.size() % 3 || n.size() % 3 || uv.size() % 2 || colors.size() % 4) {
         throw std::runtime_error("positions, normals, uvs or colors are cut short");
     }
+    mesh->positions.reserve(p.size() / 3);
+    mesh->normals.reserve(n.size() / 3);
+    mesh->uvs.reserve(uv.size() / 2);
+    mesh->colors.reserve(colors.size() / 4);
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) mesh->positions.push_back({p[i], p[i + 1], p[i + 2]});
     for (std::size_t i = 0; i + 2 < n.size(); i += 3) mesh->normals.push_back({n[i], n[i + 1], n[i + 2]});
     for (std::size_t i = 0; i + 1 < uv.size(); i += 2) mesh->uvs.push_back({uv[i], uv[i + 1]});
@@ -261,6 +265,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& d) {
     }
     const Json& indices = d.value("indices", Json::array());
     if (!indices.is_array()) throw std::runtime_error("indices: expected a list");
+    mesh->indices.reserve(indices.size());
     for (const auto& i : indices) {
         if (!i.is_number_unsigned()) throw std::runtime_error("indices: expected whole numbers");
         mesh->indices.push_back(i.get<std::uint32_t>());
@@ -276,6 +281,10 @@ std::shared_ptr<Mesh> Mesh::Strip(const std::vector<Vec3>& points, float width) 
     if (points.size() < 2) throw std::runtime_error("a strip needs at least two points");
     if (!(width > 0)) throw std::runtime_error("a strip needs a positive width");
     auto m = std::make_shared<Mesh>();
+    m->positions.reserve(points.size() * 2);
+    m->normals.reserve(points.size() * 2);
+    m->uvs.reserve(points.size() * 2);
+    m->indices.reserve((points.size() - 1) * 6);
     float along = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         Vec3 dir = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
@@ -305,6 +314,11 @@ std::shared_ptr<Mesh> Mesh::Terrain(Vec2 size, const std::vector<std::vector<flo
         if (row.size() != cols) throw std::runtime_error("terrain rows differ in length");
     }
     auto m = std::make_shared<Mesh>();
+    // Room for exactly what is made: a growing array may hold twice what it needs, for good.
+    m->positions.reserve(rows * cols);
+    m->normals.reserve(rows * cols);
+    m->uvs.reserve(rows * cols);
+    m->indices.reserve((rows - 1) * (cols - 1) * 6);
     auto at = [&](std::size_t r, std::size_t c) {
         return Vec3{size.x * (static_cast<float>(c) / static_cast<float>(cols - 1) - 0.5f), heights[r][c],
                     size.y * (static_cast<float>(r) / static_cast<float>(rows - 1) - 0.5f)};
