@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/render/PackedVertex.h"
 #include "engine/render/gl/GlDriverClock.h"
@@ -24,6 +26,26 @@ std::vector<std::uint32_t> CheckedIndices(const Mesh& mesh) {
     }
     return indices;
 }
+
+// A position bit for bit, to find the corners that share one.
+struct PositionBits {
+    std::uint32_t x = 0, y = 0, z = 0;
+    static PositionBits Of(const float* p) {
+        PositionBits bits;
+        std::memcpy(&bits.x, p, sizeof bits.x);
+        std::memcpy(&bits.y, p + 1, sizeof bits.y);
+        std::memcpy(&bits.z, p + 2, sizeof bits.z);
+        return bits;
+    }
+    friend bool operator==(const PositionBits&, const PositionBits&) = default;
+};
+
+struct PositionBitsHash {
+    std::size_t operator()(const PositionBits& p) const {
+        return (static_cast<std::size_t>(p.x) * 73856093u) ^ (static_cast<std::size_t>(p.y) * 19349663u) ^
+               (static_cast<std::size_t>(p.z) * 83492791u);
+    }
+};
 
 std::vector<PackedVertex> PackedVerticesOf(const Mesh& mesh) {
     std::vector<PackedVertex> vertices(mesh.positions.size());
@@ -142,13 +164,26 @@ void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::
 }
 
 void GpuMesh::UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+    // Corners at the same place are one vertex here: a flat-shaded part splits them for its
+    // normals and colours, which depth does not read. The triangles keep their corners and
+    // order, so the depth drawn is the same.
+    const std::size_t count = vertices.size() / Mesh::kVertexFloats;
+    std::unordered_map<PositionBits, std::uint32_t, PositionBitsHash> seen;
+    seen.reserve(count);
+    std::vector<std::uint32_t> vertexOf(count);
     std::vector<float> positions;
-    positions.reserve(vertices.size() / Mesh::kVertexFloats * 3);
-    for (std::size_t v = 0; v + Mesh::kVertexFloats <= vertices.size(); v += Mesh::kVertexFloats) {
-        positions.insert(positions.end(), vertices.begin() + static_cast<std::ptrdiff_t>(v),
-                         vertices.begin() + static_cast<std::ptrdiff_t>(v + 3));
+    positions.reserve(count * 3);
+    for (std::size_t v = 0; v < count; ++v) {
+        const float* p = &vertices[v * Mesh::kVertexFloats];
+        const auto next = static_cast<std::uint32_t>(positions.size() / 3);
+        const auto [at, added] = seen.try_emplace(PositionBits::Of(p), next);
+        if (added) positions.insert(positions.end(), p, p + 3);
+        vertexOf[v] = at->second;
     }
-    Fill(positions.data(), positions.size() * sizeof(float), indices, positions.size() / 3);
+    std::vector<std::uint32_t> welded;
+    welded.reserve(indices.size());
+    for (std::uint32_t index : indices) welded.push_back(index < count ? vertexOf[index] : 0);
+    Fill(positions.data(), positions.size() * sizeof(float), welded, positions.size() / 3);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     for (unsigned a = 1; a < kNormalMatrixAttribute + 3; ++a) glDisableVertexAttribArray(a);

@@ -224,6 +224,23 @@ TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
     EXPECT_GE(batchedTriangles, render->lastFrame().triangles);
 }
 
+// The merged shadow casters (their corners welded by position) cast the shadows each caster
+// casts on its own.
+TEST_F(ScreenshotTest, MergedCastersCastTheShadowsOfEachCaster) {
+    const Picture merged =
+        Shoot("statics.json", [] { GameObject::Find("Sun")->GetComponent<Light>()->shadows = true; });
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    render->SetBatching(false);
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    const Picture single{kWidth, kHeight, render->Pixels(w, h)};
+    double mean = 0, bad = 0;
+    Compare(merged, single, mean, bad);
+    EXPECT_LT(mean, 0.5);
+    EXPECT_LT(bad, 0.002);
+}
+
 // Low quality keeps no shadow casters on the GPU; choosing high later must bring them back.
 TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
     struct Restore {
