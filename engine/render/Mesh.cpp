@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 
@@ -409,6 +410,33 @@ void Mesh::Validate() const {
 
 namespace {
 
+// True when `mesh` already carries the name of a reference to `file` other than `reference`:
+// the whole model ("file.glb") against one of its nodes ("file.glb#Node").
+bool NamedByOtherReference(const Mesh& mesh, const std::string& reference, const std::string& file) {
+    const std::string& name = mesh.AssetName();
+    if (name == reference) return false;
+    std::string namedFile, namedPart;
+    if (!SplitModelReference(name, namedFile, namedPart) || namedFile != file) return false;
+    const bool wholeNow = reference == file;
+    return wholeNow != namedPart.empty();
+}
+
+// The copy of a shared model mesh that one reference draws, the same for every object that
+// names it (so they still draw as one instanced mesh), kept while something draws it.
+std::shared_ptr<Mesh> CopyForReference(const std::shared_ptr<Mesh>& mesh, const std::string& reference) {
+    static std::mutex lock;
+    static std::map<std::pair<std::uint64_t, std::string>, std::weak_ptr<Mesh>> copies;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::erase_if(copies, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = copies[{mesh->version(), reference}];
+    auto copy = slot.lock();
+    if (!copy) {
+        copy = std::make_shared<Mesh>(*mesh);
+        slot = copy;
+    }
+    return copy;
+}
+
 // A model that does not load leaves the object without a mesh and says so in one line: the rest
 // of the scene still loads and plays.
 std::shared_ptr<Mesh> ModelMesh(const std::string& reference, const std::string& file, const std::string& node,
@@ -424,7 +452,11 @@ std::shared_ptr<Mesh> ModelMesh(const std::string& reference, const std::string&
         } else {
             Log::Error("model " + file + " has no node " + node);
         }
-        if (mesh) mesh->SetAssetName(reference);
+        if (!mesh) return nullptr;
+        // A model of one mesh shares it between the whole model and its node: each name gets a
+        // mesh of its own once both are used, so each object keeps the name it was given.
+        if (NamedByOtherReference(*mesh, reference, file)) mesh = CopyForReference(mesh, reference);
+        mesh->SetAssetName(reference);
         return mesh;
     } catch (const std::exception& e) {
         Log::Error(e.what());

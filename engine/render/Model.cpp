@@ -409,6 +409,19 @@ Mat4 Model::ModelMatrix(const Node& node) const {
 
 std::shared_ptr<Mesh> Model::Merged() const {
     if (merged_) return merged_;
+    // A model of one mesh in the model's own space (the drawn terrain) is its own merge: the
+    // same mesh, not a second copy of it.
+    const Node* sole = nullptr;
+    int meshNodes = 0;
+    for (const Node& node : nodes_) {
+        if (!node.mesh) continue;
+        sole = &node;
+        ++meshNodes;
+    }
+    if (meshNodes == 1 && ModelMatrix(*sole) == Mat4(1)) {
+        merged_ = sole->mesh;
+        return merged_;
+    }
     auto merged = std::make_shared<Mesh>();
     std::size_t vertexCount = 0, indexCount = 0;
     for (const Node& node : nodes_) {
