@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -23,6 +24,7 @@ struct TriangleTree {
     std::weak_ptr<const Mesh> mesh;
     std::vector<float> vertices;       // x, y, z of each position times the scale
     std::vector<int> indices;          // three a triangle, only whole finite ones
+    std::vector<unsigned short> shortIndices;  // the same, instead, when every vertex fits
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> first;  // the shape the tree was built for, which owns it
 };
@@ -93,15 +95,24 @@ std::shared_ptr<const TriangleTree> MeshCollider::TreeOf(const std::shared_ptr<c
     if (tree->indices.empty()) return nullptr;
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(tree->indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(tree->indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_indexType = PHY_INTEGER;
+    if (positions.size() <= std::numeric_limits<unsigned short>::max() + std::size_t{1}) {
+        // Half the bytes; Bullet reads the same corners through either width.
+        tree->shortIndices.assign(tree->indices.begin(), tree->indices.end());
+        std::vector<int>().swap(tree->indices);
+        part.m_indexType = PHY_SHORT;
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(tree->shortIndices.data());
+        part.m_triangleIndexStride = 3 * sizeof(unsigned short);
+    } else {
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(tree->indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+    }
     part.m_numVertices = static_cast<int>(positions.size());
     part.m_vertexBase = reinterpret_cast<const unsigned char*>(tree->vertices.data());
     part.m_vertexStride = 3 * sizeof(float);
-    part.m_indexType = PHY_INTEGER;
     part.m_vertexType = PHY_FLOAT;
     auto triangles = std::make_unique<btTriangleIndexVertexArray>();
-    triangles->addIndexedMesh(part, PHY_INTEGER);
+    triangles->addIndexedMesh(part, part.m_indexType);
     tree->first = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
     // Later shapes over these triangles take the bounds worked out now instead of a pass over
     // every triangle.

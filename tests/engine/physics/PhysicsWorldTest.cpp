@@ -258,17 +258,19 @@ TEST_F(PhysicsWorldTest, MeshCollidersOfOneMeshMeetRaysAtTheirOwnSizeAcrossLoads
 }
 
 // A triangle-mesh collider keeps the whole, finite triangles of its mesh and drops the rest:
-// flat triangles on the ground, one a metre wide every five metres along x.
+// flat triangles on the ground, one a metre wide every five metres along x. With more vertices
+// than 16-bit indices reach (unused ones after the triangles), the same triangles are kept.
 struct MeshTriangleCase {
     const char* name;
     float x;  // where a ray comes straight down onto a triangle's corner at (x, 0, 0)
     bool hit;
+    bool manyVertices = false;
 };
 void PrintTo(const MeshTriangleCase& c, std::ostream* out) { *out << c.name; }
 
 class MeshTriangles : public PhysicsWorldTest, public ::testing::WithParamInterface<MeshTriangleCase> {
 public:
-    static std::shared_ptr<Mesh> Triangles() {
+    static std::shared_ptr<Mesh> Triangles(bool manyVertices) {
         const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
         auto mesh = std::make_shared<Mesh>();
         auto add = [&](float x, Vec3 last, bool pastTheEnd) {
@@ -284,6 +286,7 @@ public:
         // A last triangle cut short: two indices only.
         mesh->positions.insert(mesh->positions.end(), {{25, 0, 0}, {26, 0, 0}});
         const auto cut = static_cast<std::uint32_t>(mesh->positions.size()) - 2;
+        if (manyVertices) mesh->positions.resize(70000, Vec3{0, -100, 0});
         mesh->indices.insert(mesh->indices.end(), {cut, cut + 1});
         mesh->RecalculateBounds();
         return mesh;
@@ -295,7 +298,7 @@ TEST_P(MeshTriangles, RaysMeetOnlyWholeFiniteTriangles) {
     ASSERT_TRUE(Load("shared_mesh.json"));
     GameObject& ground = GameObject::Create("Triangles");
     ground.transform().SetPosition({0, 0, 50});
-    ground.AddComponent<MeshCollider>().mesh = Triangles();
+    ground.AddComponent<MeshCollider>().mesh = Triangles(c.manyVertices);
     RunFrames(1);
     float distance = -1;
     EXPECT_EQ(PhysicsWorld::Get().Raycast({c.x + 0.25f, 10, 50.25f}, {0, -1, 0}, 20, nullptr, &distance), c.hit);
@@ -310,7 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Kept, MeshTriangles,
                                            MeshTriangleCase{"CornerNotANumber", 10, false},
                                            MeshTriangleCase{"CornerInfinitelyFar", 15, false},
                                            MeshTriangleCase{"WholeAfterDroppedOnes", 20, true},
-                                           MeshTriangleCase{"CutShort", 25, false}),
+                                           MeshTriangleCase{"CutShort", 25, false},
+                                           MeshTriangleCase{"WholeAmongManyVertices", 0, true, true},
+                                           MeshTriangleCase{"WholeAfterDroppedOnesAmongManyVertices", 20, true, true},
+                                           MeshTriangleCase{"CornerNotANumberAmongManyVertices", 10, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
