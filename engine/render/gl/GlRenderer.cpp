@@ -460,8 +460,14 @@ void GlRenderer::DrawFrame(int width, int height) {
     // From the second frame on: the first one is on screen as soon as it can be.
     if (frameNumber_ > 1) GeneratePendingMipmaps(kMipmapSecondsPerFrame);
     // The first frame follows the load and compiles the driver's shaders; a new merge follows
-    // a scene switch and frees the last one: the heap they leave free goes back.
-    if (frameNumber_ == 1 || releaseHeap_) HeapRelease::ReturnFreedMemory();
+    // a scene switch and frees the last one: the heap they leave free goes back at the end of
+    // the frame after, so the frame that shows the scene first does not wait for it.
+    if (frameNumber_ == 1) releaseHeap_ = true;
+    if (releaseHeapAfter_ && frameNumber_ > releaseHeapAfter_) {
+        HeapRelease::ReturnFreedMemory();
+        releaseHeapAfter_ = 0;
+    }
+    if (releaseHeap_ && !releaseHeapAfter_) releaseHeapAfter_ = frameNumber_;
     releaseHeap_ = false;
 }
 
