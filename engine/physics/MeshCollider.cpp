@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -15,10 +16,16 @@ namespace engine {
 
 // The triangles and search tree of one mesh at one scale, built once and kept while the mesh
 // lives: the tree of a large terrain takes tens of milliseconds to build, and every load of a
-// scene that names the mesh would otherwise build it again.
+// scene that names the mesh would otherwise build it again. The triangles index one copy of
+// the scaled positions (a 12-byte vertex shared by its triangles) instead of three padded
+// vertices of their own each, a fifth of the bytes for a grid such as the terrain; Bullet
+// reads the same corners in the same order either way.
 struct TriangleTree {
     std::weak_ptr<const Mesh> mesh;
-    std::unique_ptr<btTriangleMesh> triangles;
+    std::vector<float> vertices;       // x, y, z of each position times the scale
+    std::vector<int> indices;          // three a triangle, only whole finite ones
+    std::vector<unsigned short> shortIndices;  // the same, instead, when every vertex fits
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> first;  // the shape the tree was built for, which owns it
 };
 
@@ -70,20 +77,42 @@ std::shared_ptr<const TriangleTree> MeshCollider::TreeOf(const std::shared_ptr<c
     std::erase_if(trees, [](const auto& entry) { return entry.second->mesh.expired(); });
     const TreeKey key{source->version(), Bits(scale.x), Bits(scale.y), Bits(scale.z)};
     if (auto found = trees.find(key); found != trees.end()) return found->second;
-    auto triangles = std::make_unique<btTriangleMesh>();
     const auto& positions = source->positions;
     const auto& indices = source->indices;
-    int added = 0;
+    auto tree = std::make_shared<TriangleTree>();
+    tree->vertices.reserve(positions.size() * 3);
+    for (const Vec3& p : positions) {
+        const Vec3 v = p * scale;
+        tree->vertices.insert(tree->vertices.end(), {v.x, v.y, v.z});
+    }
+    tree->indices.reserve(indices.size() / 3 * 3);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] >= positions.size() || indices[i + 1] >= positions.size() || indices[i + 2] >= positions.size()) continue;
         const Vec3 a = positions[indices[i]] * scale, b = positions[indices[i + 1]] * scale, c = positions[indices[i + 2]] * scale;
         if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-        triangles->addTriangle(ToBullet(a), ToBullet(b), ToBullet(c), false);
-        ++added;
+        for (int k = 0; k < 3; ++k) tree->indices.push_back(static_cast<int>(indices[i + static_cast<std::size_t>(k)]));
     }
-    if (added == 0) return nullptr;
-    auto tree = std::make_shared<TriangleTree>();
-    tree->mesh = source;
+    if (tree->indices.empty()) return nullptr;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(tree->indices.size() / 3);
+    part.m_indexType = PHY_INTEGER;
+    if (positions.size() <= std::numeric_limits<unsigned short>::max() + std::size_t{1}) {
+        // Half the bytes; Bullet reads the same corners through either width.
+        tree->shortIndices.assign(tree->indices.begin(), tree->indices.end());
+        std::vector<int>().swap(tree->indices);
+        part.m_indexType = PHY_SHORT;
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(tree->shortIndices.data());
+        part.m_triangleIndexStride = 3 * sizeof(unsigned short);
+    } else {
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(tree->indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+    }
+    part.m_numVertices = static_cast<int>(positions.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(tree->vertices.data());
+    part.m_vertexStride = 3 * sizeof(float);
+    part.m_vertexType = PHY_FLOAT;
+    auto triangles = std::make_unique<btTriangleIndexVertexArray>();
+    triangles->addIndexedMesh(part, part.m_indexType);
     tree->first = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
     // Later shapes over these triangles take the bounds worked out now instead of a pass over
     // every triangle.

@@ -38,8 +38,18 @@ inline std::unique_ptr<CollisionShape> WrapShape(std::unique_ptr<btCollisionShap
     return std::make_unique<CollisionShape>(std::move(shape));
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, 4.4 MB
+// made at start-up; a level touches a few hundred pairs at most. The pools are only a fast
+// path: past them Bullet allocates from the heap, so the simulation is the same either way.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

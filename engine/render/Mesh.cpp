@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 
@@ -253,6 +254,10 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& d) {
     if (p.size() % 3 || n.size() % 3 || uv.size() % 2 || colors.size() % 4) {
         throw std::runtime_error("positions, normals, uvs or colors are cut short");
     }
+    mesh->positions.reserve(p.size() / 3);
+    mesh->normals.reserve(n.size() / 3);
+    mesh->uvs.reserve(uv.size() / 2);
+    mesh->colors.reserve(colors.size() / 4);
     for (std::size_t i = 0; i + 2 < p.size(); i += 3) mesh->positions.push_back({p[i], p[i + 1], p[i + 2]});
     for (std::size_t i = 0; i + 2 < n.size(); i += 3) mesh->normals.push_back({n[i], n[i + 1], n[i + 2]});
     for (std::size_t i = 0; i + 1 < uv.size(); i += 2) mesh->uvs.push_back({uv[i], uv[i + 1]});
@@ -261,6 +266,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& d) {
     }
     const Json& indices = d.value("indices", Json::array());
     if (!indices.is_array()) throw std::runtime_error("indices: expected a list");
+    mesh->indices.reserve(indices.size());
     for (const auto& i : indices) {
         if (!i.is_number_unsigned()) throw std::runtime_error("indices: expected whole numbers");
         mesh->indices.push_back(i.get<std::uint32_t>());
@@ -276,6 +282,10 @@ std::shared_ptr<Mesh> Mesh::Strip(const std::vector<Vec3>& points, float width) 
     if (points.size() < 2) throw std::runtime_error("a strip needs at least two points");
     if (!(width > 0)) throw std::runtime_error("a strip needs a positive width");
     auto m = std::make_shared<Mesh>();
+    m->positions.reserve(points.size() * 2);
+    m->normals.reserve(points.size() * 2);
+    m->uvs.reserve(points.size() * 2);
+    m->indices.reserve((points.size() - 1) * 6);
     float along = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         Vec3 dir = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
@@ -305,6 +315,11 @@ std::shared_ptr<Mesh> Mesh::Terrain(Vec2 size, const std::vector<std::vector<flo
         if (row.size() != cols) throw std::runtime_error("terrain rows differ in length");
     }
     auto m = std::make_shared<Mesh>();
+    // Room for exactly what is made: a growing array may hold twice what it needs, for good.
+    m->positions.reserve(rows * cols);
+    m->normals.reserve(rows * cols);
+    m->uvs.reserve(rows * cols);
+    m->indices.reserve((rows - 1) * (cols - 1) * 6);
     auto at = [&](std::size_t r, std::size_t c) {
         return Vec3{size.x * (static_cast<float>(c) / static_cast<float>(cols - 1) - 0.5f), heights[r][c],
                     size.y * (static_cast<float>(r) / static_cast<float>(rows - 1) - 0.5f)};
@@ -395,6 +410,33 @@ void Mesh::Validate() const {
 
 namespace {
 
+// True when `mesh` already carries the name of a reference to `file` other than `reference`:
+// the whole model ("file.glb") against one of its nodes ("file.glb#Node").
+bool NamedByOtherReference(const Mesh& mesh, const std::string& reference, const std::string& file) {
+    const std::string& name = mesh.AssetName();
+    if (name == reference) return false;
+    std::string namedFile, namedPart;
+    if (!SplitModelReference(name, namedFile, namedPart) || namedFile != file) return false;
+    const bool wholeNow = reference == file;
+    return wholeNow != namedPart.empty();
+}
+
+// The copy of a shared model mesh that one reference draws, the same for every object that
+// names it (so they still draw as one instanced mesh), kept while something draws it.
+std::shared_ptr<Mesh> CopyForReference(const std::shared_ptr<Mesh>& mesh, const std::string& reference) {
+    static std::mutex lock;
+    static std::map<std::pair<std::uint64_t, std::string>, std::weak_ptr<Mesh>> copies;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::erase_if(copies, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = copies[{mesh->version(), reference}];
+    auto copy = slot.lock();
+    if (!copy) {
+        copy = std::make_shared<Mesh>(*mesh);
+        slot = copy;
+    }
+    return copy;
+}
+
 // A model that does not load leaves the object without a mesh and says so in one line: the rest
 // of the scene still loads and plays.
 std::shared_ptr<Mesh> ModelMesh(const std::string& reference, const std::string& file, const std::string& node,
@@ -410,7 +452,11 @@ std::shared_ptr<Mesh> ModelMesh(const std::string& reference, const std::string&
         } else {
             Log::Error("model " + file + " has no node " + node);
         }
-        if (mesh) mesh->SetAssetName(reference);
+        if (!mesh) return nullptr;
+        // A model of one mesh shares it between the whole model and its node: each name gets a
+        // mesh of its own once both are used, so each object keeps the name it was given.
+        if (NamedByOtherReference(*mesh, reference, file)) mesh = CopyForReference(mesh, reference);
+        mesh->SetAssetName(reference);
         return mesh;
     } catch (const std::exception& e) {
         Log::Error(e.what());

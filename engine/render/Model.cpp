@@ -232,6 +232,11 @@ private:
         const Vec4 base = BaseColor(primitive.material);
 
         const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        // Exactly the room needed: a mesh grown by doubling keeps up to twice its bytes.
+        mesh.positions.reserve(first + count);
+        mesh.normals.reserve(first + count);
+        mesh.uvs.reserve(first + count);
+        mesh.colors.reserve(first + count);
         for (std::size_t i = 0; i < count; ++i) {
             // Mirroring x turns the file's right-handed space into the world's left-handed one.
             mesh.positions.push_back({-positions.Float(i, 0), positions.Float(i, 1), positions.Float(i, 2)});
@@ -267,6 +272,7 @@ private:
             for (std::size_t i = 0; i < count; ++i) local.push_back(static_cast<std::uint32_t>(i));
         }
         if (local.size() % 3) Fail("the index count is not a multiple of 3");
+        mesh.indices.reserve(mesh.indices.size() + local.size());
         // The mirror turns the winding round; swapping two corners turns it back.
         for (std::size_t i = 0; i < local.size(); i += 3) {
             mesh.indices.insert(mesh.indices.end(), {first + local[i], first + local[i + 2], first + local[i + 1]});
@@ -403,7 +409,31 @@ Mat4 Model::ModelMatrix(const Node& node) const {
 
 std::shared_ptr<Mesh> Model::Merged() const {
     if (merged_) return merged_;
+    // A model of one mesh in the model's own space (the drawn terrain) is its own merge: the
+    // same mesh, not a second copy of it.
+    const Node* sole = nullptr;
+    int meshNodes = 0;
+    for (const Node& node : nodes_) {
+        if (!node.mesh) continue;
+        sole = &node;
+        ++meshNodes;
+    }
+    if (meshNodes == 1 && ModelMatrix(*sole) == Mat4(1)) {
+        merged_ = sole->mesh;
+        return merged_;
+    }
     auto merged = std::make_shared<Mesh>();
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (const Node& node : nodes_) {
+        if (!node.mesh) continue;
+        vertexCount += node.mesh->positions.size();
+        indexCount += node.mesh->indices.size() / 3 * 3;
+    }
+    merged->positions.reserve(vertexCount);
+    merged->normals.reserve(vertexCount);
+    merged->uvs.reserve(vertexCount);
+    merged->colors.reserve(vertexCount);
+    merged->indices.reserve(indexCount);
     for (const Node& node : nodes_) {
         if (!node.mesh) continue;
         const Mat4 matrix = ModelMatrix(node);

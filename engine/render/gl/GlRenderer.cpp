@@ -16,6 +16,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapRelease.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -49,6 +50,8 @@ constexpr const char* kShadowedDefines =
     "#define SHADOW_KERNEL vec2(0.0, 0.0), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(-0.94, -0.34), vec2(0.34, -0.94)\n";
 // GPU copies of meshes not drawn for this many frames are let go.
 constexpr long kMeshKeepFrames = 600;
+// Forgetting meshes of at least this many bytes gives the freed heap back.
+constexpr std::size_t kReleaseAfterForgetting = 1u << 20;
 // Time a frame may spend generating the smaller levels of textures first drawn before it.
 constexpr double kMipmapSecondsPerFrame = 0.004;
 constexpr unsigned kNoTexture = ~0u;
@@ -247,95 +250,6 @@ GlRenderer::~GlRenderer() {
     }
 }
 
-void GpuMesh::Upload(const Mesh& mesh) {
-    std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * Mesh::kVertexFloats);
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        Vec3 p = mesh.positions[i];
-        Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
-        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
-        Vec4 c = mesh.ColorAt(i);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-    }
-    // Whole triangles only, and none that names a vertex the mesh does not have.
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh.indices.size());
-    const std::size_t whole = mesh.indices.size() / 3 * 3;
-    for (std::size_t i = 0; i < whole; i += 3) {
-        const std::uint32_t* t = &mesh.indices[i];
-        if (t[0] < mesh.positions.size() && t[1] < mesh.positions.size() && t[2] < mesh.positions.size()) {
-            indices.insert(indices.end(), t, t + 3);
-        }
-    }
-    Upload(vertices, indices, true);
-    version = mesh.version();
-}
-
-void GpuMesh::Fill(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
-    if (!vao) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ebo);
-    }
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    GlDriverClock::Scope driver;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-}
-
-void GpuMesh::Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced) {
-    Fill(vertices, indices);
-    const GLsizei stride = Mesh::kVertexFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(kColorAttribute);
-    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    for (unsigned a = kModelAttribute; a < kNormalMatrixAttribute + 3; ++a) {
-        if (instanced) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        } else {
-            glDisableVertexAttribArray(a);
-        }
-    }
-    glBindVertexArray(0);
-    indexCount = static_cast<int>(indices.size());
-    bytes = vertices.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
-}
-
-void GpuMesh::UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
-    std::vector<float> positions;
-    positions.reserve(vertices.size() / Mesh::kVertexFloats * 3);
-    for (std::size_t v = 0; v + Mesh::kVertexFloats <= vertices.size(); v += Mesh::kVertexFloats) {
-        positions.insert(positions.end(), vertices.begin() + static_cast<std::ptrdiff_t>(v),
-                         vertices.begin() + static_cast<std::ptrdiff_t>(v + 3));
-    }
-    Fill(positions, indices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    for (unsigned a = 1; a < kNormalMatrixAttribute + 3; ++a) glDisableVertexAttribArray(a);
-    glBindVertexArray(0);
-    indexCount = static_cast<int>(indices.size());
-    bytes = positions.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
-}
-
-void GpuMesh::Release() {
-    bytes = 0;
-    if (!vao) return;
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ebo);
-    vao = vbo = ebo = 0;
-}
-
 void Target::Create(int w, int h) {
     width = w;
     height = h;
@@ -376,14 +290,17 @@ GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
 }
 
 void GlRenderer::ForgetUnusedMeshes() {
+    std::size_t forgotten = 0;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frameNumber_ - it->second->lastFrame > kMeshKeepFrames) {
+            forgotten += it->second->bytes;
             it->second->Release();
             it = meshes_.erase(it);
         } else {
             ++it;
         }
     }
+    if (forgotten >= kReleaseAfterForgetting) releaseHeap_ = true;
 }
 
 unsigned GlRenderer::TextureFor(const Texture* texture) {
@@ -524,6 +441,16 @@ void GlRenderer::DrawFrame(int width, int height) {
     if (frameNumber_ % 60 == 0) ForgetUnusedMeshes();
     // From the second frame on: the first one is on screen as soon as it can be.
     if (frameNumber_ > 1) GeneratePendingMipmaps(kMipmapSecondsPerFrame);
+    // The first frame follows the load and compiles the driver's shaders; a new merge follows
+    // a scene switch and frees the last one: the heap they leave free goes back at the end of
+    // the frame after, so the frame that shows the scene first does not wait for it.
+    if (frameNumber_ == 1) releaseHeap_ = true;
+    if (releaseHeapAfter_ && frameNumber_ > releaseHeapAfter_) {
+        HeapRelease::ReturnFreedMemory();
+        releaseHeapAfter_ = 0;
+    }
+    if (releaseHeap_ && !releaseHeapAfter_) releaseHeapAfter_ = frameNumber_;
+    releaseHeap_ = false;
 }
 
 void GlRenderer::GeneratePendingMipmaps(double budgetSeconds) {
@@ -564,6 +491,7 @@ void GlRenderer::UpdateStaticBatches() {
     for (auto& mesh : lookMeshes_) mesh->Release();
     lookMeshes_.clear();
     ++castersVersion_;  // the casters are merged again from the new set
+    releaseHeap_ = true;
     // Each merged mesh goes to the GPU as soon as it is made, and its CPU copy goes then: the
     // merge of a large scene is never held twice, nor whole.
     batcher_.BuildWithoutCasters(statics, [&](const MergedMesh& merged) {
@@ -591,7 +519,7 @@ void GlRenderer::DrawInstances(const GpuMesh& gpu, std::uint32_t first, std::uin
     PointInstanceAttributes(static_cast<std::size_t>(first) * kInstanceFloats * sizeof(float));
     {
         GlDriverClock::Scope driver;
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr, static_cast<GLsizei>(count));
     }
     CountDraw(static_cast<long long>(gpu.indexCount / 3) * count);
 }
@@ -601,8 +529,8 @@ void GlRenderer::DrawRange(const GpuMesh& gpu, std::uint32_t firstIndex, std::ui
     glBindVertexArray(gpu.vao);
     {
         GlDriverClock::Scope driver;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), gpu.indexType,
+                       reinterpret_cast<void*>(gpu.IndexOffset(firstIndex)));
     }
     CountDraw(indexCount / 3);
 }

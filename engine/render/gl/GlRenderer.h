@@ -160,6 +160,8 @@ private:
     std::map<const void*, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> frame_;
     long frameNumber_ = 0;
+    bool releaseHeap_ = false;     // this frame freed or left much heap
+    long releaseHeapAfter_ = 0;    // give it back at the end of the frame after this one
 
     DrawList drawList_;
     DrawView view_;

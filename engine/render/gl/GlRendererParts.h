@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlRenderer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -72,29 +73,6 @@ inline constexpr unsigned kNormalMatrixAttribute = 7;
 // The per-vertex colour, after the three columns of the normal matrix.
 inline constexpr unsigned kColorAttribute = 10;
 inline constexpr int kInstanceFloats = 25;
-
-// A mesh on the GPU: position, normal and uv interleaved, 32-bit indices.
-struct GlRenderer::GpuMesh {
-    unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0;
-    std::uint64_t version = 0;  // of the Mesh it was uploaded from
-    long lastFrame = 0;         // when it was last drawn
-    // Uploads a mesh in its own space; it draws with per-instance matrices.
-    void Upload(const Mesh& mesh);
-    // Uploads merged geometry (Mesh::kVertexFloats a vertex); `instanced` as above, else it draws with
-    // whatever constant matrices are set (identity for world-space geometry).
-    void Upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices, bool instanced);
-    // Uploads only the positions of merged geometry, for passes that read nothing else (the
-    // shadow map's depth): a quarter of the vertex bytes.
-    void UploadPositions(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
-    void Release();
-    std::size_t bytes = 0;  // of its buffers
-
-private:
-    // Makes the vertex array and its buffers if need be, binds them and fills both buffers.
-    void Fill(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
-};
-using GpuMesh = GlRenderer::GpuMesh;
 
 // A colour texture and depth buffer to draw into.
 struct GlRenderer::Target {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <ostream>
 #include <string_view>
 
@@ -12,9 +14,11 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 
 namespace engine::physicstest {
 namespace {
@@ -252,6 +256,68 @@ TEST_F(PhysicsWorldTest, MeshCollidersOfOneMeshMeetRaysAtTheirOwnSizeAcrossLoads
     EXPECT_EQ(topBelow(0), -100.0f);
     EXPECT_NEAR(topBelow(10), 0.5f, 1e-4f);
 }
+
+// A triangle-mesh collider keeps the whole, finite triangles of its mesh and drops the rest:
+// flat triangles on the ground, one a metre wide every five metres along x. With more vertices
+// than 16-bit indices reach (unused ones after the triangles), the same triangles are kept.
+struct MeshTriangleCase {
+    const char* name;
+    float x;  // where a ray comes straight down onto a triangle's corner at (x, 0, 0)
+    bool hit;
+    bool manyVertices = false;
+};
+void PrintTo(const MeshTriangleCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshTriangles : public PhysicsWorldTest, public ::testing::WithParamInterface<MeshTriangleCase> {
+public:
+    static std::shared_ptr<Mesh> Triangles(bool manyVertices) {
+        const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+        auto mesh = std::make_shared<Mesh>();
+        auto add = [&](float x, Vec3 last, bool pastTheEnd) {
+            const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+            mesh->positions.insert(mesh->positions.end(), {{x, 0, 0}, {x + 1, 0, 0}, last});
+            mesh->indices.insert(mesh->indices.end(), {base, base + 1, pastTheEnd ? 999u : base + 2});
+        };
+        add(0, {0, 0, 1}, false);
+        add(5, {5, 0, 1}, true);
+        add(10, {10, nan, 1}, false);
+        add(15, {15, 0, inf}, false);
+        add(20, {20, 0, 1}, false);
+        // A last triangle cut short: two indices only.
+        mesh->positions.insert(mesh->positions.end(), {{25, 0, 0}, {26, 0, 0}});
+        const auto cut = static_cast<std::uint32_t>(mesh->positions.size()) - 2;
+        if (manyVertices) mesh->positions.resize(70000, Vec3{0, -100, 0});
+        mesh->indices.insert(mesh->indices.end(), {cut, cut + 1});
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+};
+
+TEST_P(MeshTriangles, RaysMeetOnlyWholeFiniteTriangles) {
+    const MeshTriangleCase& c = GetParam();
+    ASSERT_TRUE(Load("shared_mesh.json"));
+    GameObject& ground = GameObject::Create("Triangles");
+    ground.transform().SetPosition({0, 0, 50});
+    ground.AddComponent<MeshCollider>().mesh = Triangles(c.manyVertices);
+    RunFrames(1);
+    float distance = -1;
+    EXPECT_EQ(PhysicsWorld::Get().Raycast({c.x + 0.25f, 10, 50.25f}, {0, -1, 0}, 20, nullptr, &distance), c.hit);
+    if (c.hit) {
+        EXPECT_NEAR(distance, 10, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, MeshTriangles,
+                         ::testing::Values(MeshTriangleCase{"Whole", 0, true},
+                                           MeshTriangleCase{"IndexPastTheLastVertex", 5, false},
+                                           MeshTriangleCase{"CornerNotANumber", 10, false},
+                                           MeshTriangleCase{"CornerInfinitelyFar", 15, false},
+                                           MeshTriangleCase{"WholeAfterDroppedOnes", 20, true},
+                                           MeshTriangleCase{"CutShort", 25, false},
+                                           MeshTriangleCase{"WholeAmongManyVertices", 0, true, true},
+                                           MeshTriangleCase{"WholeAfterDroppedOnesAmongManyVertices", 20, true, true},
+                                           MeshTriangleCase{"CornerNotANumberAmongManyVertices", 10, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, CrateFallsLandsAndReportsItsImpactSpeed) {
     ASSERT_TRUE(Load("drop.json"));

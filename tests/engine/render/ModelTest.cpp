@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,49 @@ TEST_F(ModelReferenceTest, AModelThatDoesNotLoadIsOneErrorLine) {
     EXPECT_EQ(material, nullptr);
     EXPECT_EQ(errorLines.size(), 1u);
 }
+
+// A model of one mesh in its own space is its own merge. Objects that name the whole model and
+// objects that name its node each keep their name, and objects of one name share one mesh.
+struct SoleMeshCase {
+    const char* name;
+    std::vector<bool> whole;  // the references decoded in turn: the whole model, or its node
+};
+void PrintTo(const SoleMeshCase& c, std::ostream* out) { *out << c.name; }
+
+class SoleMeshModelTest : public ModelReferenceTest, public ::testing::WithParamInterface<SoleMeshCase> {};
+
+TEST_P(SoleMeshModelTest, WholeAndNodeKeepTheirNamesAndShareWithinEach) {
+    const SoleMeshCase& c = GetParam();
+    Json document = SmallModel();
+    document["nodes"] = Json::parse(R"([{"name": "Ground", "mesh": 0}])");
+    const std::string file = Path(std::string("ground-") + c.name + ".glb");
+    const std::vector<unsigned char> bytes = Glb(document, SmallBuffer());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    RecordingContext ctx;
+    std::vector<std::shared_ptr<Mesh>> meshes(c.whole.size());
+    for (std::size_t i = 0; i < c.whole.size(); ++i) {
+        FieldCodec<std::shared_ptr<Mesh>>::Decode(meshes[i], Json(c.whole[i] ? file : file + "#Ground"), ctx);
+        ASSERT_NE(meshes[i], nullptr);
+    }
+    for (std::size_t i = 0; i < c.whole.size(); ++i) {
+        EXPECT_EQ(FieldCodec<std::shared_ptr<Mesh>>::Encode(meshes[i]), Json(c.whole[i] ? file : file + "#Ground")) << i;
+        EXPECT_EQ(meshes[i]->triangleCount(), 1u);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_EQ(meshes[i] == meshes[j], c.whole[i] == c.whole[j]) << i << " " << j;
+    }
+    const bool onlyWhole = std::all_of(c.whole.begin(), c.whole.end(), [](bool w) { return w; });
+    if (onlyWhole) {
+        EXPECT_EQ(meshes[0], Model::LoadAsset(file)->nodes()[0].mesh);
+    }
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_TRUE(errorLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SoleMeshModelTest,
+                         ::testing::Values(SoleMeshCase{"WholeOnly", {true, true}},
+                                           SoleMeshCase{"WholeFirst", {true, false, true, false}},
+                                           SoleMeshCase{"NodeFirst", {false, true, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of model and scene files for the read-ahead tests, named by absolute paths.
 class ModelPreloadTest : public ::testing::Test {

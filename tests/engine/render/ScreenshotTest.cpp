@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -228,6 +229,23 @@ TEST_F(ScreenshotTest, BatchedFrameMatchesOneDrawPerRenderer) {
     EXPECT_GE(batchedTriangles, viewTriangles());
 }
 
+// The merged shadow casters (their corners welded by position) cast the shadows each caster
+// casts on its own.
+TEST_F(ScreenshotTest, MergedCastersCastTheShadowsOfEachCaster) {
+    const Picture merged =
+        Shoot("statics.json", [] { GameObject::Find("Sun")->GetComponent<Light>()->shadows = true; });
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    render->SetBatching(false);
+    engine.Frame(1.0 / 60);
+    int w = 0, h = 0;
+    const Picture single{kWidth, kHeight, render->Pixels(w, h)};
+    double mean = 0, bad = 0;
+    Compare(merged, single, mean, bad);
+    EXPECT_LT(mean, 0.5);
+    EXPECT_LT(bad, 0.002);
+}
+
 // Low quality keeps no shadow casters on the GPU; choosing high later must bring them back.
 TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
     struct Restore {
@@ -400,6 +418,40 @@ TEST_P(ShadowMapTest, ChangedShadowsMatchAMapDrawnAfresh) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ShadowMapTest, ::testing::ValuesIn(kShadowChanges),
                          [](const ::testing::TestParamInfo<ShadowChange>& info) { return std::string(info.param.name); });
+
+// Vertex colours go to the GPU in bytes when they fit; brighter ones than white must still
+// draw brighter, in merged static geometry and in a moving mesh alike.
+class VertexColourShotTest : public ScreenshotTest, public ::testing::WithParamInterface<const char*> {
+public:
+    // Gives the object a copy of its mesh with every vertex colour `value` (alpha 1).
+    static void Paint(const char* object, float value) {
+        auto* filter = GameObject::Find(object)->GetComponent<MeshFilter>();
+        auto painted = std::make_shared<Mesh>(*filter->mesh);
+        painted->colors.assign(painted->positions.size(), Vec4{value, value, value, 1});
+        filter->mesh = painted;
+    }
+    double BrightnessPainted(const char* object, float value) {
+        Paint(object, value);
+        engine.Frame(1.0 / 60);
+        int w = 0, h = 0;
+        const Picture p{kWidth, kHeight, engine.GetSystem<RenderSystem>()->Pixels(w, h)};
+        return Brightness(p, 0, 0, kWidth, kHeight);
+    }
+};
+
+TEST_P(VertexColourShotTest, ColoursAboveOneStayBrighterThanWhite) {
+    const char* object = GetParam();
+    ASSERT_FALSE(Shoot("statics.json", [&] { Paint(object, 1); }).rgba.empty());
+    // Everything else draws the same from frame to frame, so the sums differ by the object's
+    // pixels alone (a few dozen of them, each by tens of levels).
+    const double pixels = kWidth * kHeight;
+    const double white = BrightnessPainted(object, 1) * pixels;
+    EXPECT_GT(BrightnessPainted(object, 1.6f) * pixels, white + 300);
+    EXPECT_LT(BrightnessPainted(object, 0.5f) * pixels, white - 300);
+    EXPECT_NEAR(BrightnessPainted(object, 1) * pixels, white, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, VertexColourShotTest, ::testing::Values("Blue", "CarA"));
 
 }  // namespace
 }  // namespace engine::rendertest
