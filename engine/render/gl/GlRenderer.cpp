@@ -216,11 +216,8 @@ GlRenderer::GlRenderer(bool gles)
 // Mesa's compile is costly and the maps are 36 MB: the shadowed programs and the shadow map are
 // made by the first frame that draws shadows, so a quality without shadows never makes them.
 void GlRenderer::BuildShadowPrograms() {
-    if (!programs_->depth.id) {
-        programs_->litShadowed.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, kShadowedDefines);
-        programs_->litShadowed.FindLocations();
-        programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
-    }
+    // The shadowed builds of the lit program are made by their first draw, like the others.
+    if (!programs_->depth.id) programs_->depth.Build(glsl::kDepthVertex, glsl::kDepthFragment, gles_);
     if (shadowMap_.created()) return;
     shadowMap_.Create();
     boundTextures_.fill(kNoTexture);  // the texture unit now holds the map
@@ -244,6 +241,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     for (Program* p : {static_cast<Program*>(&programs_->lit), static_cast<Program*>(&programs_->litSunOnly),
                        static_cast<Program*>(&programs_->litTextured), static_cast<Program*>(&programs_->litShadowed),
+                       static_cast<Program*>(&programs_->litShadowedUntextured),
+                       static_cast<Program*>(&programs_->litShadowedSunOnly),
                        static_cast<Program*>(&programs_->water), &programs_->depth, &programs_->sky,
                        &programs_->skyTextured, &programs_->color, &programs_->blit}) {
         glDeleteProgram(p->id);
@@ -822,14 +821,16 @@ void GlRenderer::SetLights(LitProgram& p) {
 
 LitProgram& GlRenderer::LitBuildFor(const Material& m, bool shadowed) {
     if (m.IsKeywordEnabled(Material::kWaterKeyword)) return programs_->water;
-    if (shadowed) return programs_->litShadowed;
     const bool textured =
         m.mainTexture() || (m.GetTexture(Material::kDetailAlbedoMap) && m.IsKeywordEnabled(Material::kDetailAlbedoMap));
-    LitProgram& p = textured                   ? programs_->litTextured
-                    : litPass_->pointCount > 0 ? programs_->lit
-                                               : programs_->litSunOnly;
+    const bool pointLights = litPass_->pointCount > 0;
+    Programs& all = *programs_;
+    LitProgram& p = shadowed ? (textured ? all.litShadowed : pointLights ? all.litShadowedUntextured : all.litShadowedSunOnly)
+                             : (textured ? all.litTextured : pointLights ? all.lit : all.litSunOnly);
     if (!p.id) {
-        p.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, textured ? "" : kSunOnlyDefines);
+        std::string defines = shadowed ? kShadowedDefines : "";
+        if (!textured) defines += pointLights ? kUntexturedDefines : kSunOnlyDefines;
+        p.Build(glsl::kLitVertex, glsl::kLitFragment, gles_, defines.c_str());
         p.FindLocations();
     }
     return p;

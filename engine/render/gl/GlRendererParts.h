@@ -45,7 +45,8 @@ struct LitProgram : Program {
 // spot lights, for looks with pictures, with shadow lookups, and for water. The sky's build for
 // a panorama is made by the first sky that has one.
 struct GlRenderer::Programs {
-    LitProgram lit, litSunOnly, litTextured, litShadowed, water;
+    LitProgram lit, litSunOnly, litTextured, water;
+    LitProgram litShadowed, litShadowedUntextured, litShadowedSunOnly;  // the builds that read the shadow map
     Program depth, sky, skyTextured, color, blit;
 };
 

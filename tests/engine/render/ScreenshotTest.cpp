@@ -265,13 +265,14 @@ TEST_F(ScreenshotTest, ShadowsTurnedOnLaterAreTheShadowsOfTheFirstFrame) {
 }
 
 // What a frame needs decides which build of the lit and sky shaders draws it: a light that
-// reaches into the view, a look with a picture and a sky with a panorama must each show. Low
-// quality, where no draw takes the shadowed build (which does everything).
+// reaches into the view, a look with a picture and a sky with a panorama must each show, in low
+// quality and in the shadowed builds of high.
 struct BuildCase {
     const char* name;
     std::function<void()> change;
     int x0, y0, x1, y1;  // where it shows in the 320x180 picture
     bool turnsRed;       // else: that part gets brighter
+    RenderQuality::Level quality = RenderQuality::Level::Low;
 };
 
 void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
@@ -292,7 +293,7 @@ TEST_P(LitBuildTest, WhatTheFrameNeedsShows) {
     struct Restore {
         ~Restore() { RenderQuality::Set(RenderQuality::Level::High, RenderQuality::kMaxScale); }
     } restore;
-    RenderQuality::Set(RenderQuality::Level::Low, RenderQuality::kMaxScale);
+    RenderQuality::Set(c.quality, RenderQuality::kMaxScale);
     const Picture before = Shoot("lit_builds.json", nullptr);
     ASSERT_EQ(before.rgba.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
     c.change();
@@ -326,7 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
             [] { GameObject::Find("Poster")->GetComponent<MeshRenderer>()->material()->SetMainTexture(RedPicture()); },
             106, 60, 120, 72, true},
         BuildCase{"SkyWithAPanorama", [] { RenderSettings::Skybox()->SetMainTexture(RedPicture()); }, 0, 2, kWidth, 20,
-                  true}),
+                  true},
+        BuildCase{"SpotLightInViewWithShadows", [] { SwitchOn("SpotAbove"); }, 140, 80, 180, 100, false,
+                  RenderQuality::Level::High},
+        BuildCase{
+            "LookWithAPictureWithShadows",
+            [] { GameObject::Find("Poster")->GetComponent<MeshRenderer>()->material()->SetMainTexture(RedPicture()); },
+            106, 60, 120, 72, true, RenderQuality::Level::High}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 // The shadow map keeps the static casters' shadows between frames and redraws only the moving
