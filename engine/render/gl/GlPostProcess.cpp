@@ -138,26 +138,31 @@ int GlPostProcess::Finish() {
 // while ours come from its shader cache after the first run. Both read the picture filtered at
 // the frame's pixel centres.
 void GlPostProcess::DrawStretched(const Picture& from) {
+    if (!stretch_->id) stretch_->Build(glsl::kBlitVertex, glsl::kBlitFragment, gles_);
+    BeginFramePass(*stretch_, from);
+    DrawOverFrame();
+}
+
+// A pass over the whole frame with `program`, reading `from` through texture unit 0.
+void GlPostProcess::BeginFramePass(Program& program, const Picture& from) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (!stretch_->id) stretch_->Build(glsl::kBlitVertex, glsl::kBlitFragment, gles_);
-    glUseProgram(stretch_->id);
+    glUseProgram(program.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
-    glUniform1i((*stretch_)["uTex"], 0);
+    glUniform1i(program["uTex"], 0);
+}
+
+// One triangle that covers the frame.
+void GlPostProcess::DrawOverFrame() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlPostProcess::DrawFxaa(const Picture& from) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glViewport(0, 0, frameWidth_, frameHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     // Each build is made by its first use, so a quality without FXAA never compiles one. A world
     // drawn below the frame's size is stretched by the filtered reads of the build without
     // SAME_SIZE.
@@ -165,13 +170,9 @@ void GlPostProcess::DrawFxaa(const Picture& from) {
     if (sameSize && !fxaa_->id) fxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_, "#define SAME_SIZE 1\n");
     if (!sameSize && !scaledFxaa_->id) scaledFxaa_->Build(glsl::kBlitVertex, glsl::kFxaaFragment, gles_);
     Program& fxaa = sameSize ? *fxaa_ : *scaledFxaa_;
-    glUseProgram(fxaa.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, from.color);
-    glUniform1i(fxaa["uTex"], 0);
+    BeginFramePass(fxaa, from);
     glUniform2f(fxaa["uTexel"], 1.0f / static_cast<float>(from.width), 1.0f / static_cast<float>(from.height));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawOverFrame();
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ private:
     void Ensure(Picture& picture, int width, int height, int samples);
     void DrawFxaa(const Picture& from);
     void DrawStretched(const Picture& from);
+    void BeginFramePass(Program& program, const Picture& from);
+    void DrawOverFrame();
 
     bool gles_ = false;
     std::unique_ptr<Program> fxaa_;        // for a world picture as large as the frame

@@ -19,19 +19,24 @@ namespace engine::rendertest {
 
 inline std::string Fixture(const std::string& name) { return std::string(ZELVORA_TEST_FIXTURES) + "/render/" + name; }
 
+// Starts `engine` with the core, UI and render types and an event system, and no sound.
+inline void StartRenderEngine(Engine& engine) {
+    RegisterCoreTypes(TypeRegistry::Get());
+    RegisterUiTypes(TypeRegistry::Get());
+    RegisterRenderTypes(TypeRegistry::Get());
+    Material::ClearCache();
+    Texture::ClearCache();
+    SystemStartup startup;
+    startup.Leave(SystemSlot::Audio);  // silent: a sound device costs about 50 ms an engine
+    StartSystems(engine, std::move(startup));
+}
+
 // An engine with the core, UI and render types and an event system.
 class RenderTest : public ::testing::Test {
 public:
     RenderTest() {
         Log::SetStderr(false);
-        RegisterCoreTypes(TypeRegistry::Get());
-        RegisterUiTypes(TypeRegistry::Get());
-        RegisterRenderTypes(TypeRegistry::Get());
-        Material::ClearCache();
-        Texture::ClearCache();
-        SystemStartup startup;
-        startup.Leave(SystemSlot::Audio);  // silent: a sound device costs about 50 ms an engine
-        StartSystems(engine, std::move(startup));
+        StartRenderEngine(engine);
     }
     ~RenderTest() override { Log::SetStderr(true); }
 

@@ -357,14 +357,7 @@ public:
     Picture Start(const std::function<void()>& setup) {
         engine_.reset();
         engine_ = std::make_unique<Engine>();
-        RegisterCoreTypes(TypeRegistry::Get());
-        RegisterUiTypes(TypeRegistry::Get());
-        RegisterRenderTypes(TypeRegistry::Get());
-        Material::ClearCache();
-        Texture::ClearCache();
-        SystemStartup startup;
-        startup.Leave(SystemSlot::Audio);
-        StartSystems(*engine_, std::move(startup));
+        StartRenderEngine(*engine_);
         EXPECT_TRUE(engine_->scenes().LoadFileNow(Fixture("shadows.json")));
         engine_->AddSystem(RenderSystem::CreateOffscreen(kWidth, kHeight));
         if (setup) setup();
