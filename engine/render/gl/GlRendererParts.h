@@ -20,6 +20,10 @@ namespace engine {
 
 using Mat3 = glm::mat3;
 
+// Filtered reads, clamped at the edges, for the texture bound to GL_TEXTURE_2D: the frame
+// targets, text pictures, the particles' dot and the shadow maps.
+void SampleLinearClamped();
+
 // A linked shader program and the locations of its uniforms, looked up once.
 struct Program {
     unsigned id = 0;
